@@ -1,0 +1,65 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+// Small building blocks shared by the transient generators: sample-rate
+// fallback, the duration rule, unit-range clamping and the two deterministic
+// random-number steps.
+namespace velmora::orlune::dsp
+{
+// 2 × π as the generators use it in single precision.
+constexpr float generatorTwoPi = 6.2831855f;
+
+// A rate that is not above 0 falls back to 44100 Hz.
+inline double validSampleRate(double sampleRate)
+{
+    return sampleRate > 0.0 ? sampleRate : 44100.0;
+}
+
+// round(ms / 1000 × rate), halves away from zero, taken to a 32-bit integer;
+// negative results become 0.
+inline std::size_t durationToSamples(float durationMs, double sampleRate)
+{
+    const auto rounded = static_cast<std::int32_t>(std::round(durationMs / 1000.0f * static_cast<float>(sampleRate)));
+    return rounded < 0 ? 0 : static_cast<std::size_t>(rounded);
+}
+
+// 0 below 0, otherwise at most 1.
+inline float clampToUnit(float value)
+{
+    return value < 0.0f ? 0.0f : std::min(value, 1.0f);
+}
+
+// Advances a phase in cycles, subtracting 1 once it reaches 1.
+inline float advanceCyclePhase(float phase, float increment)
+{
+    phase += increment;
+    if (phase >= 1.0f)
+        phase -= 1.0f;
+    return phase;
+}
+
+// One step of the 32-bit linear congruential generator (modulo 2^32 by wrap-around).
+inline std::uint32_t linearCongruentialStep(std::uint32_t state)
+{
+    return state * 1103515245u + 12345u;
+}
+
+// One xorshift32 step with the shifts 13, 17 and 5.
+inline std::uint32_t xorshift32Step(std::uint32_t state)
+{
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+
+// Maps an unsigned 32-bit state to [-1, 1).
+inline float unsignedToBipolar(std::uint32_t state)
+{
+    return static_cast<float>(state) * 0x1p-32f * 2.0f - 1.0f;
+}
+} // namespace velmora::orlune::dsp

@@ -1,0 +1,163 @@
+#include "dsp/WaveshapeTransient.h"
+
+#include "dsp/GeneratorMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::orlune::dsp
+{
+namespace
+{
+float reflectAtPlusOne(float v)
+{
+    return 2.0f - v;
+}
+
+float reflectAtMinusOne(float v)
+{
+    return -2.0f - v;
+}
+
+// Reflects v into [-1, 1] with at most four alternating reflections, the first
+// at +1; a value still above 1 afterwards ends at 1.
+float foldFromAbove(float v)
+{
+    float x = reflectAtPlusOne(v);
+    if (x < -1.0f)
+        x = reflectAtMinusOne(x);
+    if (x > 1.0f)
+        x = reflectAtPlusOne(x);
+    if (x < -1.0f)
+        x = reflectAtMinusOne(x);
+    return x > 1.0f ? 1.0f : x;
+}
+} // namespace
+
+WaveshapeTransient::WaveshapeTransient(double initialSampleRate)
+{
+    setSampleRate(initialSampleRate);
+}
+
+void WaveshapeTransient::setSampleRate(double newSampleRate)
+{
+    sampleRate = validSampleRate(newSampleRate);
+    updateDurationSamples();
+}
+
+void WaveshapeTransient::setDrive(float d)
+{
+    drive = std::clamp(d, 1.0f, 20.0f);
+}
+
+void WaveshapeTransient::setTone(float t)
+{
+    tone = clampToUnit(t);
+}
+
+void WaveshapeTransient::setMode(WaveshapeMode newMode)
+{
+    mode = newMode;
+}
+
+void WaveshapeTransient::setFrequency(float hz)
+{
+    frequency = std::clamp(hz, 50.0f, 2000.0f);
+}
+
+void WaveshapeTransient::setDuration(float ms)
+{
+    durationMs = std::clamp(ms, 5.0f, 200.0f);
+    updateDurationSamples();
+}
+
+void WaveshapeTransient::setDecayRate(float rate)
+{
+    decayRate = clampToUnit(rate);
+}
+
+void WaveshapeTransient::updateDurationSamples()
+{
+    durationSamples = durationToSamples(durationMs, sampleRate);
+}
+
+void WaveshapeTransient::trigger()
+{
+    noiseState = linearCongruentialStep(noiseState);
+    active = true;
+    position = 0;
+    pitchPhase = 0.0f;
+    toneState = 0.0f;
+}
+
+void WaveshapeTransient::reset()
+{
+    active = false;
+    position = 0;
+    pitchPhase = 0.0f;
+    toneState = 0.0f;
+}
+
+float WaveshapeTransient::generateNoise()
+{
+    noiseState = xorshift32Step(noiseState);
+    return unsignedToBipolar(noiseState);
+}
+
+float WaveshapeTransient::generatePitched()
+{
+    const float value = std::sin(pitchPhase * 2.0f * 3.1415927f);
+    pitchPhase = advanceCyclePhase(pitchPhase, frequency / static_cast<float>(sampleRate));
+    return value;
+}
+
+float WaveshapeTransient::softClip(float v)
+{
+    if (std::abs(v) <= 1.0f)
+        return v - v * v * v / 3.0f;
+    return v < 0.0f ? -2.0f / 3.0f : 2.0f / 3.0f;
+}
+
+float WaveshapeTransient::waveFold(float v)
+{
+    if (v > 1.0f)
+        return foldFromAbove(v);
+    if (v < -1.0f)
+        return -foldFromAbove(-v);
+    return v;
+}
+
+float WaveshapeTransient::shape(float v) const
+{
+    switch (mode)
+    {
+        case WaveshapeMode::Tanh: return std::tanh(v);
+        case WaveshapeMode::SoftClip: return softClip(v);
+        case WaveshapeMode::HardClip: return std::clamp(v, -1.0f, 1.0f);
+        case WaveshapeMode::Fold: return waveFold(v);
+        default: return 0.0f;
+    }
+}
+
+float WaveshapeTransient::process()
+{
+    if (!active || position >= durationSamples)
+    {
+        active = false;
+        return 0.0f;
+    }
+
+    const float t = static_cast<float>(position) / static_cast<float>(durationSamples);
+    const float e = std::exp(-t * (8.0f - 6.0f * decayRate));
+
+    const float n = generateNoise();
+    const float p = generatePitched();
+    const float s = (1.0f - 0.7f * tone) * n + 0.5f * tone * p;
+    // One-pole low-pass whose coefficient runs from 0.1 at tone 0 to 0.9 at tone 1.
+    toneState = toneState + (0.8f * tone + 0.1f) * (s - toneState);
+    const float v = ((1.0f - tone) * toneState + tone * s) * drive;
+
+    position += 1;
+    return shape(v) * e;
+}
+} // namespace velmora::orlune::dsp
