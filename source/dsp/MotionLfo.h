@@ -1,0 +1,67 @@
+#pragma once
+
+#include "dsp/Lfo.h"
+
+namespace velmora::orlune::dsp
+{
+
+// Note length of one LFO cycle. The value is the option index of a lane's rate
+// parameter.
+enum class TempoSyncDivision : int
+{
+    FourBars = 0,
+    TwoBars = 1,
+    OneBar = 2,
+    Half = 3,
+    Quarter = 4,
+    Eighth = 5,
+    Sixteenth = 6,
+    ThirtySecond = 7,
+    QuarterTriplet = 8,
+    EighthTriplet = 9,
+    SixteenthTriplet = 10,
+    DottedQuarter = 11,
+    DottedEighth = 12
+};
+
+// Converts an option index into a division; anything outside 0..12 gives Eighth.
+TempoSyncDivision tempoSyncDivisionFromIndex(int index);
+
+// An Lfo running at a tempo-synced rate, with an on/off switch and a depth, and
+// the operations that turn its output into a modulated parameter value.
+class MotionLfo
+{
+public:
+    explicit MotionLfo(double sampleRate);
+
+    void setSampleRate(double sampleRate);
+    void setShape(LfoShape shape);
+    void reset();
+
+    void setEnabled(bool shouldBeEnabled);
+    void setDepth(float newDepth);
+    void setTempoDivision(TempoSyncDivision newDivision);
+    void setBpm(float newBpm);
+
+    static float beatsForDivision(TempoSyncDivision division);
+    void updateFrequency();
+
+    float process();
+    float modulationWithEnvelope(float envelope);
+    float modulateWithEnvelope(float base, float min, float max, float envelope);
+
+    bool isEnabled() const { return enabled; }
+    float getDepth() const { return depth; }
+    TempoSyncDivision getTempoDivision() const { return division; }
+    float getBpm() const { return bpm; }
+    const Lfo& getLfo() const { return lfo; }
+
+private:
+    Lfo lfo;
+    bool enabled = false;
+    float depth = 0.5f;
+    TempoSyncDivision division = TempoSyncDivision::Eighth;
+    float bpm = 120.0f;
+};
+
+} // namespace velmora::orlune::dsp
