@@ -1,0 +1,408 @@
+#include "dsp/ProcessingEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::orlune::dsp
+{
+namespace
+{
+
+constexpr int modulationInterval = 32;
+constexpr float outputStageMaxLatencyMs = 50.0f;
+constexpr double retriggerGuardSeconds = 0.005;
+
+/** The twenty per-sample values that motion may move. */
+struct ModulatedParameters
+{
+    float attack, sustain, bodyGain, bodyTilt, bodyDamp, synthLevel, synthDecay;
+    float noiseDuration, impulseFrequency, impulseResonance, fmRatio, fmIndex;
+    float waveshapeDrive, waveshapeTone, additiveBrightness, additiveInharmonicity;
+    float airFrequency, airBandwidth, clickPitch, clickSweep;
+};
+
+void applySynthParametersForType (SynthEngine& synth, SynthType type, const ModulatedParameters& p)
+{
+    switch (type)
+    {
+        case SynthType::Noise:     synth.setNoiseDuration (p.noiseDuration); break;
+        case SynthType::Impulse:   synth.setImpulseFrequency (p.impulseFrequency); synth.setImpulseResonance (p.impulseResonance); break;
+        case SynthType::Fm:        synth.setFmRatio (p.fmRatio); synth.setFmIndex (p.fmIndex); break;
+        case SynthType::Waveshape: synth.setWaveshapeDrive (p.waveshapeDrive); synth.setWaveshapeTone (p.waveshapeTone); break;
+        case SynthType::Additive:  synth.setAdditiveBrightness (p.additiveBrightness); synth.setAdditiveInharmonicity (p.additiveInharmonicity); break;
+        case SynthType::Air:       synth.setAirCenterFrequency (p.airFrequency); synth.setAirBandwidth (p.airBandwidth); break;
+        case SynthType::Click:     synth.setClickPitch (p.clickPitch); synth.setClickSweep (p.clickSweep); break;
+    }
+}
+
+void applyAllSynthParameters (SynthEngine& synth, const ModulatedParameters& p)
+{
+    synth.setNoiseDuration (p.noiseDuration);
+    synth.setImpulseFrequency (p.impulseFrequency);
+    synth.setImpulseResonance (p.impulseResonance);
+    synth.setFmRatio (p.fmRatio);
+    synth.setFmIndex (p.fmIndex);
+    synth.setWaveshapeDrive (p.waveshapeDrive);
+    synth.setWaveshapeTone (p.waveshapeTone);
+    synth.setAdditiveBrightness (p.additiveBrightness);
+    synth.setAdditiveInharmonicity (p.additiveInharmonicity);
+    synth.setAirCenterFrequency (p.airFrequency);
+    synth.setAirBandwidth (p.airBandwidth);
+    synth.setClickPitch (p.clickPitch);
+    synth.setClickSweep (p.clickSweep);
+}
+
+float slotValue (float base, float amount, float minimum, float maximum)
+{
+    return std::clamp (base + amount * (maximum - minimum), minimum, maximum);
+}
+
+/** A sample that is NaN or infinite is processed as silence so no filter state is poisoned. */
+float finiteOrZero (float x)
+{
+    return std::isfinite (x) ? x : 0.0f;
+}
+
+} // namespace
+
+ProcessingEngine::ProcessingEngine()
+    : motionLfos { MotionLfo (44100.0), MotionLfo (44100.0), MotionLfo (44100.0),
+                   MotionLfo (44100.0), MotionLfo (44100.0), MotionLfo (44100.0),
+                   MotionLfo (44100.0), MotionLfo (44100.0), MotionLfo (44100.0) },
+      envelopeFollower (44100.0)
+{
+    retriggerGuardSamples = static_cast<int> (std::round (retriggerGuardSeconds * sampleRate));
+}
+
+void ProcessingEngine::prepare (double newSampleRate, int /*maximumBlockSize*/, int newNumChannels)
+{
+    sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
+    numChannels = std::max (newNumChannels, 0);
+    retriggerGuardSamples = static_cast<int> (std::round (retriggerGuardSeconds * sampleRate));
+
+    const auto channels = static_cast<std::size_t> (numChannels);
+    transientCores.clear();
+    bodyProcessors.clear();
+    synthEngines.clear();
+    outputStages.clear();
+    channelSynthTypes.clear();
+    transientCores.reserve (channels);
+    bodyProcessors.reserve (channels);
+    synthEngines.reserve (channels);
+    outputStages.reserve (channels);
+    channelSynthTypes.reserve (channels);
+
+    for (std::size_t ch = 0; ch < channels; ++ch)
+    {
+        transientCores.emplace_back (sampleRate);
+        bodyProcessors.emplace_back (sampleRate);
+        synthEngines.emplace_back (sampleRate);
+        outputStages.emplace_back (sampleRate, outputStageMaxLatencyMs);
+        channelSynthTypes.push_back (SynthType::Noise);
+    }
+
+    samplesSinceTrigger.assign (channels, retriggerGuardSamples);
+
+    for (auto& lfo : motionLfos)
+        lfo.setSampleRate (sampleRate);
+
+    envelopeFollower.setSampleRate (sampleRate);
+}
+
+void ProcessingEngine::reset()
+{
+    for (auto& core : transientCores) core.reset();
+    for (auto& body : bodyProcessors) body.reset();
+    for (auto& synth : synthEngines) synth.reset();
+    for (auto& stage : outputStages) stage.reset();
+    for (auto& lfo : motionLfos) lfo.reset();
+    envelopeFollower.reset();
+
+    std::fill (channelSynthTypes.begin(), channelSynthTypes.end(), SynthType::Noise);
+    std::fill (samplesSinceTrigger.begin(), samplesSinceTrigger.end(), retriggerGuardSamples);
+    cycleIndex = 0;
+    holdCounter = 0;
+    pingPongForward = true;
+    modulationCounter = 0;
+    transientActivity = 0.0f;
+    gainChange = 0.0f;
+    randomState = 12345;
+}
+
+void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
+                                float attack, float sustain, float bodyGain, float bodyTilt, float bodyDamp,
+                                float synthLevel, float synthDecay, int synthEngineIndex,
+                                float noiseDuration, float impulseFrequency, float impulseResonance,
+                                float fmRatio, float fmIndex, float waveshapeDrive, float waveshapeTone,
+                                float additiveBrightness, float additiveInharmonicity,
+                                float airFrequency, float airBandwidth, float clickPitch, float clickSweep,
+                                float dryWet, float outputGain,
+                                bool cycleEnabled, int cycleMode, int cycleHoldIndex,
+                                const MotionSettings* motion)
+{
+    const int numProcessed = std::min ({ static_cast<int> (transientCores.size()),
+                                         static_cast<int> (bodyProcessors.size()),
+                                         static_cast<int> (synthEngines.size()),
+                                         static_cast<int> (outputStages.size()),
+                                         buffer.getNumChannels() });
+    const int numSamples = buffer.getNumSamples();
+    if (numProcessed <= 0 || numSamples <= 0)
+        return;
+
+    const auto channels = static_cast<std::size_t> (numProcessed);
+    const SynthType manualType = synthTypeFromIndex (synthEngineIndex);
+    const bool motionActive = hasEnabledMotion (motion);
+    if (motionActive)
+        applyMotionSettings (*motion);
+
+    // Every block pushes its unmodulated values first, so the first sample of a block with motion
+    // must push the modulated record again: the counter restarts with each block.
+    modulationCounter = 0;
+
+    const ModulatedParameters base { attack, sustain, bodyGain, bodyTilt, bodyDamp, synthLevel, synthDecay,
+                                     noiseDuration, impulseFrequency, impulseResonance, fmRatio, fmIndex,
+                                     waveshapeDrive, waveshapeTone, additiveBrightness, additiveInharmonicity,
+                                     airFrequency, airBandwidth, clickPitch, clickSweep };
+
+    for (std::size_t ch = 0; ch < channels; ++ch)
+    {
+        transientCores[ch].setAttackGain (attack);
+        transientCores[ch].setSustainGain (sustain);
+        bodyProcessors[ch].setGain (bodyGain);
+        bodyProcessors[ch].setTilt (bodyTilt);
+        bodyProcessors[ch].setDamping (bodyDamp);
+
+        auto& synth = synthEngines[ch];
+        if (! cycleEnabled)
+        {
+            synth.setType (manualType);
+            channelSynthTypes[ch] = manualType;
+        }
+        synth.setGain (synthLevel);
+        synth.setDecayRate (synthDecay);
+        applyAllSynthParameters (synth, base);
+
+        outputStages[ch].setDryWet (dryWet);
+        outputStages[ch].setGain (outputGain);
+    }
+
+    ModulatedParameters modulated = base;
+    float blockAttackPeak = 0.0f;
+    float blockGainChange = 0.0f;
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        float detector = 0.0f;
+        float monoSum = 0.0f;
+        for (int ch = 0; ch < numProcessed; ++ch)
+        {
+            const float x = finiteOrZero (buffer.getSample (ch, n));
+            detector = std::max (detector, std::abs (x));
+            monoSum += x;
+        }
+
+        const SynthType cycleType = synthTypeFromIndex (cycleIndex);
+        bool update = false;
+
+        if (motionActive)
+        {
+            const float envelope = envelopeFollower.process (monoSum / static_cast<float> (numProcessed));
+            const float envScale = 0.25f + 0.75f * std::clamp (envelope, 0.0f, 1.0f);
+
+            modulated.attack = modulate (MotionLane::Attack, base.attack, -15.0f, 15.0f, envScale);
+            modulated.sustain = modulate (MotionLane::Sustain, base.sustain, -24.0f, 24.0f, envScale);
+            modulated.bodyGain = modulate (MotionLane::BodyGain, base.bodyGain, 0.063095734f, 3.9810717f, envScale);
+            modulated.bodyTilt = modulate (MotionLane::BodyTilt, base.bodyTilt, -12.0f, 12.0f, envScale);
+            modulated.bodyDamp = modulate (MotionLane::BodyDamp, base.bodyDamp, 0.0f, 1.0f, envScale);
+            modulated.synthLevel = modulate (MotionLane::SynthLevel, base.synthLevel, 0.001f, 3.9810717f, envScale);
+            modulated.synthDecay = modulate (MotionLane::SynthDecay, base.synthDecay, 0.1f, 1.0f, envScale);
+
+            const float a = modulation (MotionLane::SynthParamA, envScale);
+            modulated.noiseDuration = slotValue (base.noiseDuration, a, 5.0f, 500.0f);
+            modulated.impulseFrequency = slotValue (base.impulseFrequency, a, 100.0f, 10000.0f);
+            modulated.fmRatio = slotValue (base.fmRatio, a, 0.5f, 16.0f);
+            modulated.waveshapeDrive = slotValue (base.waveshapeDrive, a, 1.0f, 20.0f);
+            modulated.additiveBrightness = slotValue (base.additiveBrightness, a, 0.0f, 1.0f);
+            modulated.airFrequency = slotValue (base.airFrequency, a, 100.0f, 8000.0f);
+            modulated.clickPitch = slotValue (base.clickPitch, a, 50.0f, 500.0f);
+
+            const float b = modulation (MotionLane::SynthParamB, envScale);
+            modulated.impulseResonance = slotValue (base.impulseResonance, b, 0.0f, 0.995f);
+            modulated.fmIndex = slotValue (base.fmIndex, b, 0.0f, 10.0f);
+            modulated.waveshapeTone = slotValue (base.waveshapeTone, b, 0.0f, 1.0f);
+            modulated.additiveInharmonicity = slotValue (base.additiveInharmonicity, b, 0.0f, 1.0f);
+            modulated.airBandwidth = slotValue (base.airBandwidth, b, 0.0f, 1.0f);
+            modulated.clickSweep = slotValue (base.clickSweep, b, 0.0f, 1.0f);
+
+            update = modulationCounter == 0;
+        }
+
+        bool triggered = false;
+
+        for (std::size_t ch = 0; ch < channels; ++ch)
+        {
+            auto& core = transientCores[ch];
+            auto& body = bodyProcessors[ch];
+            auto& synth = synthEngines[ch];
+
+            if (update)
+            {
+                core.setAttackGain (modulated.attack);
+                core.setSustainGain (modulated.sustain);
+                body.setGain (modulated.bodyGain);
+                body.setTilt (modulated.bodyTilt);
+                body.setDamping (modulated.bodyDamp);
+                synth.setGain (modulated.synthLevel);
+                synth.setDecayRate (modulated.synthDecay);
+                applySynthParametersForType (synth, channelSynthTypes[ch], modulated);
+            }
+
+            const float x = finiteOrZero (buffer.getSample (static_cast<int> (ch), n));
+            const float y = core.processWithDetector (x, detector);
+            blockAttackPeak = std::max (blockAttackPeak, core.getAttackEnvelope());
+
+            if (std::abs (x) > 0.0001f)
+            {
+                const float ratio = std::abs (y) / std::abs (x);
+                const float g = ratio <= 0.001f ? -1.0f
+                                                : std::clamp (20.0f * std::log10 (ratio) / 12.0f, -1.0f, 1.0f);
+                if (std::abs (g) > std::abs (blockGainChange))
+                    blockGainChange = g;
+            }
+
+            auto& sinceTrigger = samplesSinceTrigger[ch];
+            sinceTrigger = std::min (sinceTrigger + 1, retriggerGuardSamples);
+
+            if (core.isTransientDetected() && sinceTrigger >= retriggerGuardSamples)
+            {
+                sinceTrigger = 0;
+
+                if (cycleEnabled)
+                {
+                    synth.setType (cycleType);
+                    channelSynthTypes[ch] = cycleType;
+                    if (motionActive)
+                        applySynthParametersForType (synth, cycleType, modulated);
+                }
+
+                body.startBody();
+                synth.trigger();
+                triggered = true;
+            }
+
+            const float wet = body.process (y) + synth.process();
+            buffer.setSample (static_cast<int> (ch), n, outputStages[ch].process (x, wet));
+        }
+
+        if (cycleEnabled && triggered)
+            advanceEngineCycle (cycleMode, cycleHoldIndex);
+
+        if (motionActive)
+            modulationCounter = (modulationCounter + 1) % modulationInterval;
+    }
+
+    transientActivity = blockAttackPeak > transientActivity ? blockAttackPeak
+                                                            : transientActivity * 0.95f + blockAttackPeak * 0.05f;
+    gainChange = gainChange * 0.9f + blockGainChange * 0.1f;
+}
+
+SynthType ProcessingEngine::synthTypeFromIndex (int index)
+{
+    return static_cast<SynthType> (((index % 7) + 7) % 7);
+}
+
+int ProcessingEngine::holdCountFromIndex (int holdIndex)
+{
+    switch (holdIndex)
+    {
+        case 1:  return 2;
+        case 2:  return 4;
+        case 3:  return 8;
+        default: return 1;
+    }
+}
+
+void ProcessingEngine::advanceEngineCycle (int mode, int holdIndex)
+{
+    if (++holdCounter < holdCountFromIndex (holdIndex))
+        return;
+
+    holdCounter = 0;
+
+    if (mode == 1)
+    {
+        randomState ^= randomState << 13;
+        randomState ^= randomState >> 17;
+        randomState ^= randomState << 5;
+        cycleIndex = static_cast<int> (randomState % 7u);
+    }
+    else if (mode == 2)
+    {
+        if (pingPongForward)
+        {
+            if (cycleIndex <= 5)
+            {
+                ++cycleIndex;
+            }
+            else
+            {
+                pingPongForward = false;
+                cycleIndex = 5;
+            }
+        }
+        else if (cycleIndex != 0)
+        {
+            --cycleIndex;
+        }
+        else
+        {
+            pingPongForward = true;
+            cycleIndex = 1;
+        }
+    }
+    else
+    {
+        cycleIndex = (cycleIndex + 1) % 7;
+    }
+}
+
+bool ProcessingEngine::hasEnabledMotion (const MotionSettings* motion)
+{
+    return motion != nullptr
+        && std::any_of (motion->lanes.begin(), motion->lanes.end(), [] (const auto& lane) { return lane.enabled; });
+}
+
+void ProcessingEngine::applyMotionSettings (const MotionSettings& motion)
+{
+    envelopeFollower.setSensitivity (motion.envSensitivity);
+    envelopeFollower.setAttackMs (motion.envAttackMs);
+    envelopeFollower.setReleaseMs (motion.envReleaseMs);
+
+    for (std::size_t lane = 0; lane < motionLfos.size(); ++lane)
+    {
+        const auto& settings = motion.lanes[lane];
+        auto& lfo = motionLfos[lane];
+        lfo.setEnabled (settings.enabled);
+        lfo.setDepth (settings.depth);
+        lfo.setShape (lfoShapeFromIndex (settings.shapeIndex));
+        lfo.setTempoDivision (tempoSyncDivisionFromIndex (settings.rateIndex));
+        lfo.setBpm (motion.bpm);
+    }
+}
+
+int ProcessingEngine::motionLaneIndex (MotionLane lane)
+{
+    return static_cast<int> (lane);
+}
+
+float ProcessingEngine::modulate (MotionLane lane, float base, float minimum, float maximum, float envScale)
+{
+    return motionLfos[static_cast<std::size_t> (motionLaneIndex (lane))].modulateWithEnvelope (base, minimum, maximum, envScale);
+}
+
+float ProcessingEngine::modulation (MotionLane lane, float envScale)
+{
+    return motionLfos[static_cast<std::size_t> (motionLaneIndex (lane))].modulationWithEnvelope (envScale);
+}
+
+} // namespace velmora::orlune::dsp

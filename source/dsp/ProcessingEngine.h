@@ -1,0 +1,86 @@
+#pragma once
+
+#include "dsp/BodyProcessor.h"
+#include "dsp/GlobalEnvelopeFollower.h"
+#include "dsp/MotionLfo.h"
+#include "dsp/MotionSettings.h"
+#include "dsp/OutputStage.h"
+#include "dsp/SynthEngine.h"
+#include "dsp/TransientCore.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace velmora::orlune::dsp
+{
+
+/** The per-block driver of the whole signal path: linked transient detection and shaping, body,
+    the synthesized layer on every transient, engine cycling, motion lanes and the output stage. */
+class ProcessingEngine
+{
+public:
+    ProcessingEngine();
+
+    /** Rebuilds the per-channel objects; the only place that allocates. */
+    void prepare (double newSampleRate, int maximumBlockSize, int newNumChannels);
+
+    void process (juce::AudioBuffer<float>& buffer,
+                  float attack, float sustain, float bodyGain, float bodyTilt, float bodyDamp,
+                  float synthLevel, float synthDecay, int synthEngineIndex,
+                  float noiseDuration, float impulseFrequency, float impulseResonance,
+                  float fmRatio, float fmIndex, float waveshapeDrive, float waveshapeTone,
+                  float additiveBrightness, float additiveInharmonicity,
+                  float airFrequency, float airBandwidth, float clickPitch, float clickSweep,
+                  float dryWet, float outputGain,
+                  bool cycleEnabled, int cycleMode, int cycleHoldIndex,
+                  const MotionSettings* motion);
+
+    void reset();
+
+    int getCycleIndex() const { return cycleIndex; }
+    float getTransientActivity() const { return transientActivity; }
+    float getGainChange() const { return gainChange; }
+    double getSampleRate() const { return sampleRate; }
+    int getNumChannels() const { return numChannels; }
+
+    /** The minimum spacing of two trigger events on one channel, in samples. */
+    int getRetriggerGuardSamples() const { return retriggerGuardSamples; }
+
+    static SynthType synthTypeFromIndex (int index);
+    static int holdCountFromIndex (int holdIndex);
+    void advanceEngineCycle (int mode, int holdIndex);
+
+    static bool hasEnabledMotion (const MotionSettings* motion);
+    void applyMotionSettings (const MotionSettings& motion);
+    static int motionLaneIndex (MotionLane lane);
+    float modulate (MotionLane lane, float base, float minimum, float maximum, float envScale);
+    float modulation (MotionLane lane, float envScale);
+
+private:
+    double sampleRate = 44100.0;
+    int numChannels = 0;
+    int cycleIndex = 0;
+    int holdCounter = 0;
+    bool pingPongForward = true;
+    int modulationCounter = 0;
+    float transientActivity = 0.0f;
+    float gainChange = 0.0f;
+    std::uint32_t randomState = 12345;
+    std::vector<TransientCore> transientCores;
+    std::vector<BodyProcessor> bodyProcessors;
+    std::vector<SynthEngine> synthEngines;
+    std::vector<OutputStage> outputStages;
+    std::vector<SynthType> channelSynthTypes;
+    std::array<MotionLfo, motionLaneCount> motionLfos;
+    GlobalEnvelopeFollower envelopeFollower;
+
+    // One drum hit raises the core's flag on several nearby samples; only a flag at least this
+    // many samples after the channel's previous trigger event starts the body and the synth.
+    int retriggerGuardSamples = 221;
+    std::vector<int> samplesSinceTrigger;
+};
+
+} // namespace velmora::orlune::dsp

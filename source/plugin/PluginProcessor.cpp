@@ -1,0 +1,229 @@
+#include "plugin/PluginProcessor.h"
+
+#include "parameters/ParameterDefinitions.h"
+#include "plugin/PluginEditor.h"
+#include "presets/FactoryPresets.h"
+
+#include <cmath>
+
+namespace
+{
+
+namespace dsp = velmora::orlune::dsp;
+namespace presets = velmora::orlune::presets;
+
+// Indices into coreValues, in catalogue order.
+enum CoreParameter
+{
+    attack, sustain, bodyGain, bodyTilt, bodyDamp, synEngine, engCycleEn, engCycleMode, engCycleHold,
+    synLevel, synDecay, synNoiseDur, synImpFreq, synImpRes, synFmRatio, synFmIndex, synWsDrive,
+    synWsTone, synAddBright, synAddInharm, synAirFreq, synAirBw, synClickPitch, synClickSweep,
+    dryWet, outputGain
+};
+
+const char* const laneIdPrefixes[] = { "mot_atk", "mot_sus", "mot_bgain", "mot_btilt", "mot_bdamp",
+                                       "mot_slevel", "mot_sdecay", "mot_spa", "mot_spb" };
+
+constexpr float defaultBpm = 120.0f;
+
+/** Fills 16 points, each the largest-magnitude sample of its segment over all channels, clamped. */
+void publishWaveform (const juce::AudioBuffer<float>& buffer, std::array<std::atomic<float>, 16>& points)
+{
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = buffer.getNumChannels();
+    const int numPoints = static_cast<int> (points.size());
+
+    for (int i = 0; i < numPoints; ++i)
+    {
+        float kept = 0.0f;
+
+        if (numSamples >= 1 && numChannels >= 1)
+        {
+            const int start = juce::jmin (i * numSamples / numPoints, numSamples - 1);
+            const int end = juce::jmin (juce::jmax (start + 1, (i + 1) * numSamples / numPoints), numSamples);
+
+            for (int ch = 0; ch < numChannels; ++ch)
+            {
+                const float* samples = buffer.getReadPointer (ch);
+                for (int n = start; n < end; ++n)
+                    if (std::abs (samples[n]) > std::abs (kept))
+                        kept = samples[n];
+            }
+        }
+
+        points[static_cast<size_t> (i)].store (juce::jlimit (-1.0f, 1.0f, kept), std::memory_order_relaxed);
+    }
+}
+
+float readAtomic (const std::atomic<float>* value, float fallback)
+{
+    return value != nullptr ? value->load (std::memory_order_relaxed) : fallback;
+}
+
+int readIndex (const std::atomic<float>* value, int fallback)
+{
+    return value != nullptr ? static_cast<int> (std::round (value->load (std::memory_order_relaxed))) : fallback;
+}
+
+bool readSwitch (const std::atomic<float>* value)
+{
+    return value != nullptr && value->load (std::memory_order_relaxed) >= 0.5f;
+}
+
+} // namespace
+
+OrluneAudioProcessor::OrluneAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr, "PARAMETERS", velmora::orlune::parameters::createParameterLayout())
+{
+    const auto& catalogue = velmora::orlune::parameters::allParameters();
+    for (size_t i = 0; i < coreValues.size(); ++i)
+        coreValues[i] = apvts.getRawParameterValue (juce::String (catalogue[i].id));
+
+    const auto lanePointers = [this] (const juce::String& prefix)
+    {
+        return LanePointers { apvts.getRawParameterValue (prefix + "_en"),
+                              apvts.getRawParameterValue (prefix + "_rate"),
+                              apvts.getRawParameterValue (prefix + "_depth"),
+                              apvts.getRawParameterValue (prefix + "_shape") };
+    };
+
+    for (size_t lane = 0; lane < laneValues.size(); ++lane)
+        laneValues[lane] = lanePointers (laneIdPrefixes[lane]);
+
+    envSensitivityValue = apvts.getRawParameterValue ("env_sens");
+    envAttackValue = apvts.getRawParameterValue ("env_attack");
+    envReleaseValue = apvts.getRawParameterValue ("env_release");
+}
+
+const juce::String OrluneAudioProcessor::getName() const { return "Orlune"; }
+
+void OrluneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    engine.prepare (sampleRate, maximumExpectedSamplesPerBlock, getTotalNumOutputChannels());
+}
+
+void OrluneAudioProcessor::releaseResources() {}
+
+float OrluneAudioProcessor::readValue (int coreIndex, float fallback) const
+{
+    return readAtomic (coreValues[static_cast<size_t> (coreIndex)], fallback);
+}
+
+dsp::MotionSettings OrluneAudioProcessor::readMotionSettings() const
+{
+    dsp::MotionSettings settings;
+
+    for (size_t lane = 0; lane < laneValues.size(); ++lane)
+    {
+        const auto& pointers = laneValues[lane];
+        settings.lanes[lane] = { readSwitch (pointers.enabled), readIndex (pointers.rate, 5),
+                                 readAtomic (pointers.depth, 0.5f), readIndex (pointers.shape, 0) };
+    }
+
+    settings.envSensitivity = readAtomic (envSensitivityValue, 0.5f);
+    settings.envAttackMs = readAtomic (envAttackValue, 10.0f);
+    settings.envReleaseMs = readAtomic (envReleaseValue, 100.0f);
+    settings.bpm = defaultBpm;
+    return settings;
+}
+
+float OrluneAudioProcessor::readHostTempo()
+{
+    if (auto* playHead = getPlayHead())
+        if (const auto position = playHead->getPosition())
+            if (const auto bpm = position->getBpm())
+            {
+                // A tempo that is not a positive finite number counts as no tempo at all.
+                const auto tempo = static_cast<float> (*bpm);
+                if (std::isfinite (tempo) && tempo > 0.0f)
+                {
+                    hostBpm.store (tempo, std::memory_order_relaxed);
+                    hostTempoAvailable.store (true, std::memory_order_relaxed);
+                    return tempo;
+                }
+            }
+
+    hostBpm.store (defaultBpm, std::memory_order_relaxed);
+    hostTempoAvailable.store (false, std::memory_order_relaxed);
+    return defaultBpm;
+}
+
+void OrluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    const int numInputs = getTotalNumInputChannels();
+    const int numOutputs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
+    for (int ch = numInputs; ch < numOutputs; ++ch)
+        buffer.clear (ch, 0, buffer.getNumSamples());
+
+    publishWaveform (buffer, inputWaveform);
+
+    auto settings = readMotionSettings();
+    settings.bpm = readHostTempo();
+
+    engine.process (buffer,
+                    readValue (attack, 0.0f), readValue (sustain, 0.0f), readValue (bodyGain, 1.0f),
+                    readValue (bodyTilt, 0.0f), readValue (bodyDamp, 0.0f), readValue (synLevel, 0.0f),
+                    readValue (synDecay, 0.5f), readIndex (coreValues[synEngine], 0),
+                    readValue (synNoiseDur, 50.0f), readValue (synImpFreq, 1000.0f),
+                    readValue (synImpRes, 0.7f), readValue (synFmRatio, 2.0f), readValue (synFmIndex, 3.0f),
+                    readValue (synWsDrive, 4.0f), readValue (synWsTone, 0.5f),
+                    readValue (synAddBright, 0.5f), readValue (synAddInharm, 0.0f),
+                    readValue (synAirFreq, 2000.0f), readValue (synAirBw, 0.5f),
+                    readValue (synClickPitch, 150.0f), readValue (synClickSweep, 0.5f),
+                    readValue (dryWet, 1.0f), readValue (outputGain, 1.0f),
+                    readSwitch (coreValues[engCycleEn]), readIndex (coreValues[engCycleMode], 0),
+                    readIndex (coreValues[engCycleHold], 0), &settings);
+
+    publishWaveform (buffer, outputWaveform);
+
+    activeEngineIndex.store (engine.getCycleIndex(), std::memory_order_relaxed);
+    transientActivity.store (engine.getTransientActivity(), std::memory_order_relaxed);
+    gainChange.store (engine.getGainChange(), std::memory_order_relaxed);
+}
+
+double OrluneAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool OrluneAudioProcessor::acceptsMidi() const { return false; }
+bool OrluneAudioProcessor::producesMidi() const { return false; }
+bool OrluneAudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* OrluneAudioProcessor::createEditor() { return new OrluneAudioProcessorEditor (*this); }
+bool OrluneAudioProcessor::hasEditor() const { return true; }
+
+int OrluneAudioProcessor::getNumPrograms() { return presets::factoryPresetCount(); }
+int OrluneAudioProcessor::getCurrentProgram() { return currentProgram; }
+
+void OrluneAudioProcessor::setCurrentProgram (int index)
+{
+    if (! presets::applyFactoryPreset (apvts, index))
+        return;
+
+    currentProgram = index;
+    currentPresetName = getProgramName (index);
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
+}
+
+const juce::String OrluneAudioProcessor::getProgramName (int index)
+{
+    if (const auto* preset = presets::factoryPresetAt (index))
+        return juce::String::fromUTF8 (preset->name.data(), static_cast<int> (preset->name.size()));
+
+    return {};
+}
+
+void OrluneAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+bool OrluneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return layouts.getMainInputChannelSet() == juce::AudioChannelSet::stereo()
+        && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new OrluneAudioProcessor();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "dsp/MotionSettings.h"
+#include "dsp/ProcessingEngine.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+class OrluneAudioProcessor : public juce::AudioProcessor
+{
+public:
+    OrluneAudioProcessor();
+    ~OrluneAudioProcessor() override = default;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    /** Names the current preset (trimmed, "Untitled" when empty) and selects the factory program
+        of that name, or program 0. */
+    void setCurrentPresetName (const juce::String& name);
+
+    static constexpr int numCoreParameters = 26;
+    static constexpr int numLanes = 9;
+
+    struct LanePointers
+    {
+        std::atomic<float>* enabled = nullptr;
+        std::atomic<float>* rate = nullptr;
+        std::atomic<float>* depth = nullptr;
+        std::atomic<float>* shape = nullptr;
+    };
+
+    velmora::orlune::dsp::ProcessingEngine engine;
+    juce::AudioProcessorValueTreeState apvts;
+    std::array<std::atomic<float>*, numCoreParameters> coreValues {};
+    std::array<LanePointers, numLanes> laneValues {};
+    std::atomic<float>* envSensitivityValue = nullptr;
+    std::atomic<float>* envAttackValue = nullptr;
+    std::atomic<float>* envReleaseValue = nullptr;
+
+    std::atomic<int> activeEngineIndex { 0 };
+    std::atomic<float> transientActivity { 0.0f };
+    std::atomic<float> gainChange { 0.0f };
+    std::atomic<float> hostBpm { 120.0f };
+    std::atomic<bool> hostTempoAvailable { false };
+    std::array<std::atomic<float>, 16> inputWaveform {};
+    std::array<std::atomic<float>, 16> outputWaveform {};
+
+    juce::String currentPresetName { "Init" };
+    int currentProgram = 0;
+
+private:
+    float readValue (int coreIndex, float fallback) const;
+    velmora::orlune::dsp::MotionSettings readMotionSettings() const;
+    float readHostTempo();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrluneAudioProcessor)
+};

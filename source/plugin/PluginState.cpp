@@ -1,0 +1,120 @@
+// The session state blob and the current preset name of OrluneAudioProcessor.
+
+#include "plugin/PluginProcessor.h"
+
+#include "parameters/ParameterDefinitions.h"
+#include "presets/FactoryPresets.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace
+{
+
+constexpr juce::uint32 stateMagic = 0x21324356; // "VC2!"
+const juce::Identifier paramType { "PARAM" };
+const juce::Identifier idProperty { "id" };
+const juce::Identifier valueProperty { "value" };
+const juce::Identifier presetNameProperty { "currentPresetName" };
+
+/** True when the whole text (surrounding white space aside) is one finite number. */
+bool isFiniteNumber (const juce::var& value)
+{
+    const auto text = value.toString().trim().toStdString();
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+
+    double number = 0.0;
+    const auto [next, error] = std::from_chars (begin, end, number);
+    return error == std::errc() && next == end && std::isfinite (number);
+}
+
+bool hasParamChild (const juce::ValueTree& tree, const juce::String& id)
+{
+    for (const auto& child : tree)
+        if (child.hasType (paramType) && child.hasProperty (valueProperty) && child[idProperty].toString() == id)
+            return true;
+
+    return false;
+}
+
+/** Every catalogue parameter has a PARAM child with a value, and every value the parameter state
+    would take from the tree is a finite number. */
+bool isCompleteParameterTree (const juce::ValueTree& tree)
+{
+    for (const auto& definition : velmora::orlune::parameters::allParameters())
+        if (! hasParamChild (tree, juce::String (definition.id)))
+            return false;
+
+    for (const auto& child : tree)
+        if (velmora::orlune::parameters::findParameter (child[idProperty].toString().toStdString()) != nullptr
+            && child.hasProperty (valueProperty) && ! isFiniteNumber (child[valueProperty]))
+            return false;
+
+    return true;
+}
+
+juce::ValueTree readStateTree (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes < 9)
+        return {};
+
+    const auto* bytes = static_cast<const char*> (data);
+    if (juce::ByteOrder::littleEndianInt (bytes) != stateMagic)
+        return {};
+
+    const auto length = static_cast<juce::int32> (juce::ByteOrder::littleEndianInt (bytes + 4));
+    if (length < 1)
+        return {};
+
+    const auto textLength = juce::jmin (length, sizeInBytes - 8);
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (bytes + 8, textLength));
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("PARAMETERS"))
+        return {};
+
+    return juce::ValueTree::fromXml (*xml);
+}
+
+} // namespace
+
+void OrluneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto state = apvts.copyState();
+    state.setProperty (presetNameProperty, currentPresetName, nullptr);
+
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void OrluneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto tree = readStateTree (data, sizeInBytes);
+    if (! tree.isValid() || ! isCompleteParameterTree (tree))
+        return;
+
+    apvts.replaceState (tree);
+
+    setCurrentPresetName (tree.hasProperty (presetNameProperty) ? tree[presetNameProperty].toString()
+                                                                : currentPresetName);
+}
+
+void OrluneAudioProcessor::setCurrentPresetName (const juce::String& name)
+{
+    const auto trimmed = name.trim();
+    currentPresetName = trimmed.isEmpty() ? juce::String ("Untitled") : trimmed;
+    currentProgram = 0;
+
+    for (int i = 0; i < velmora::orlune::presets::factoryPresetCount(); ++i)
+    {
+        if (getProgramName (i) == currentPresetName)
+        {
+            currentProgram = i;
+            break;
+        }
+    }
+
+    // Keeps the host's program parameter in step with the restored or renamed preset.
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
+}

@@ -1,0 +1,212 @@
+#include "plugin/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace
+{
+
+using Layout = juce::AudioProcessor::BusesLayout;
+
+Layout makeLayout (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output)
+{
+    Layout layout;
+    if (! input.isDisabled())
+        layout.inputBuses.add (input);
+    layout.outputBuses.add (output);
+    return layout;
+}
+
+class FixedPlayHead : public juce::AudioPlayHead
+{
+public:
+    explicit FixedPlayHead (std::optional<double> tempo) : bpm (tempo) {}
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        if (bpm)
+            info.setBpm (*bpm);
+        return info;
+    }
+
+private:
+    std::optional<double> bpm;
+};
+
+std::array<float, 16> snapshot (const std::array<std::atomic<float>, 16>& points)
+{
+    std::array<float, 16> values {};
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = points[i].load();
+    return values;
+}
+
+struct ProcessorFixture : public ::testing::Test
+{
+    OrluneAudioProcessor processor;
+    juce::MidiBuffer midi;
+
+    void prepare (double rate = 48000.0, int block = 512)
+    {
+        processor.setRateAndBufferSizeDetails (rate, block);
+        processor.prepareToPlay (rate, block);
+    }
+
+    void setParameter (const char* id, float plainValue)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    }
+};
+
+} // namespace
+
+TEST_F (ProcessorFixture, IdentityAndCapabilities)
+{
+    EXPECT_EQ (processor.getName(), "Orlune");
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (processor.getLatencySamples(), 0);
+    EXPECT_FALSE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_FALSE (processor.isMidiEffect());
+    EXPECT_TRUE (processor.hasEditor());
+    EXPECT_EQ (processor.getTotalNumInputChannels(), 2);
+    EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
+    EXPECT_EQ (processor.getParameters().size(), 65);
+    EXPECT_EQ (processor.currentPresetName, "Init");
+    EXPECT_EQ (processor.currentProgram, 0);
+    EXPECT_EQ (processor.hostBpm.load(), 120.0f);
+    EXPECT_FALSE (processor.hostTempoAvailable.load());
+}
+
+TEST_F (ProcessorFixture, AcceptsOnlyStereoInToStereoOut)
+{
+    const auto stereo = juce::AudioChannelSet::stereo();
+    const auto mono = juce::AudioChannelSet::mono();
+    const auto none = juce::AudioChannelSet::disabled();
+
+    EXPECT_TRUE (processor.checkBusesLayoutSupported (makeLayout (stereo, stereo)));
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (makeLayout (mono, stereo)));
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (makeLayout (stereo, mono)));
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (makeLayout (mono, mono)));
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (makeLayout (none, stereo)));
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (makeLayout (juce::AudioChannelSet::create5point1(), stereo)));
+}
+
+TEST_F (ProcessorFixture, WaveformOfATenSampleBlockRepeatsSamples)
+{
+    prepare();
+    setParameter ("dry_wet", 0.0f); // the output then carries the dry input
+    juce::AudioBuffer<float> buffer (2, 10);
+    buffer.clear();
+    for (int n = 0; n < 10; ++n)
+        buffer.setSample (0, n, 0.05f * static_cast<float> (n + 1));
+
+    processor.processBlock (buffer, midi);
+
+    const int expectedSamples[16] = { 0, 0, 1, 1, 2, 3, 3, 4, 5, 5, 6, 6, 7, 8, 8, 9 };
+    const auto input = snapshot (processor.inputWaveform);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ (input[static_cast<size_t> (i)], 0.05f * static_cast<float> (expectedSamples[i] + 1)) << i;
+}
+
+TEST_F (ProcessorFixture, WaveformKeepsTheLargestMagnitudeAndClamps)
+{
+    prepare();
+    juce::AudioBuffer<float> buffer (2, 32);
+    buffer.clear();
+    buffer.setSample (0, 0, 0.5f);   // point 0: 0.5 then -0.5 keeps the first
+    buffer.setSample (1, 1, -0.5f);
+    buffer.setSample (1, 2, -1.3f);  // point 1: clamped to -1
+    buffer.setSample (0, 5, 0.2f);   // point 2: the other channel is larger
+    buffer.setSample (1, 4, -0.3f);
+
+    processor.processBlock (buffer, midi);
+
+    const auto input = snapshot (processor.inputWaveform);
+    EXPECT_EQ (input[0], 0.5f);
+    EXPECT_EQ (input[1], -1.0f);
+    EXPECT_EQ (input[2], -0.3f);
+    EXPECT_EQ (input[3], 0.0f);
+}
+
+TEST_F (ProcessorFixture, OneSampleBlockFillsEveryPoint)
+{
+    prepare();
+    juce::AudioBuffer<float> buffer (2, 1);
+    buffer.clear();
+    buffer.setSample (1, 0, 0.7f);
+    processor.processBlock (buffer, midi);
+
+    for (float value : snapshot (processor.inputWaveform))
+        EXPECT_EQ (value, 0.7f);
+}
+
+TEST_F (ProcessorFixture, EmptyBlockPublishesSilentWaveforms)
+{
+    prepare();
+    juce::AudioBuffer<float> loud (2, 64);
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::fill (loud.getWritePointer (ch), 0.5f, 64);
+    processor.processBlock (loud, midi);
+    ASSERT_NE (processor.inputWaveform[0].load(), 0.0f);
+
+    juce::AudioBuffer<float> empty (2, 0);
+    processor.processBlock (empty, midi);
+
+    for (float value : snapshot (processor.inputWaveform))
+        EXPECT_EQ (value, 0.0f);
+    for (float value : snapshot (processor.outputWaveform))
+        EXPECT_EQ (value, 0.0f);
+}
+
+TEST_F (ProcessorFixture, HostTempoIsUsedOnlyWhenValid)
+{
+    prepare();
+    juce::AudioBuffer<float> buffer (2, 64);
+    buffer.clear();
+
+    struct Case { std::optional<double> tempo; bool hasPlayHead; float bpm; bool available; };
+    const Case cases[] = {
+        { std::nullopt, false, 120.0f, false },
+        { 97.5, true, 97.5f, true },
+        { std::nullopt, true, 120.0f, false },
+        { 0.0, true, 120.0f, false },
+        { -10.0, true, 120.0f, false },
+        { std::numeric_limits<double>::quiet_NaN(), true, 120.0f, false },
+        { std::numeric_limits<double>::infinity(), true, 120.0f, false },
+        { 1.0e6, true, 1.0e6f, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        FixedPlayHead playHead (c.tempo);
+        processor.setPlayHead (c.hasPlayHead ? &playHead : nullptr);
+        processor.processBlock (buffer, midi);
+        EXPECT_EQ (processor.hostBpm.load(), c.bpm);
+        EXPECT_EQ (processor.hostTempoAvailable.load(), c.available);
+    }
+
+    processor.setPlayHead (nullptr);
+}
+
+TEST_F (ProcessorFixture, UnpreparedProcessorLeavesAudioUntouched)
+{
+    juce::AudioBuffer<float> buffer (2, 16);
+    for (int n = 0; n < 16; ++n)
+    {
+        buffer.setSample (0, n, 0.25f);
+        buffer.setSample (1, n, -0.25f);
+    }
+
+    processor.processBlock (buffer, midi);
+
+    for (int n = 0; n < 16; ++n)
+    {
+        EXPECT_EQ (buffer.getSample (0, n), 0.25f);
+        EXPECT_EQ (buffer.getSample (1, n), -0.25f);
+    }
+    EXPECT_EQ (processor.outputWaveform[0].load(), 0.25f);
+}
