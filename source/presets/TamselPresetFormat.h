@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <optional>
+
+namespace velmora::orlune::presets
+{
+
+/** The outcome of reading a preset document. presetName is empty on failure; errorMessage is empty
+    on success. */
+struct PresetLoadResult
+{
+    bool success = false;
+    juce::String presetName;
+    juce::String errorMessage;
+};
+
+/** The current parameter state as a single-line JSON preset document, in the layout shared with the
+    companion application (linear gains, option indices, one object per motion lane). The engine
+    cycling parameters are not part of it. */
+juce::String createTamselPresetJson (const juce::AudioProcessorValueTreeState& state, const juce::String& name);
+
+/** Checks the whole document first; only when it is valid resets every parameter to its default and
+    writes the document's values. A document with any format error changes nothing. */
+PresetLoadResult applyTamselPresetJson (juce::AudioProcessorValueTreeState& state, const juce::String& jsonText);
+
+/** The "name" member of a parsed document when the document is an object and "name" is a JSON string,
+    otherwise nothing. Characters outside the Basic Multilingual Plane, which JSON writers escape as a
+    pair of UTF-16 surrogates, come back whole. */
+std::optional<juce::String> readPresetDocumentName (const juce::var& document);
+
+} // namespace velmora::orlune::presets

@@ -1,0 +1,208 @@
+#include "presets/FactoryPresets.h"
+
+#include "parameters/ParameterDefinitions.h"
+#include "plugin/PluginProcessor.h"
+#include "PresetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <set>
+#include <string>
+
+namespace
+{
+
+namespace presets = velmora::orlune::presets;
+namespace parameters = velmora::orlune::parameters;
+using namespace velmora::orlune::presets::testing;
+
+std::string toString (std::string_view text) { return std::string (text); }
+
+const presets::ParameterOverride* findOverride (const presets::FactoryPresetDefinition& preset, std::string_view id)
+{
+    for (const auto& entry : preset.overrides)
+        if (entry.parameterId == id)
+            return &entry;
+
+    return nullptr;
+}
+
+TEST (FactoryPresetTable, NamesAndOverrideCountsInIndexOrder)
+{
+    const struct { const char* name; std::size_t overrides; } expected[] = {
+        { "Init", 0 },          { "Punchy Drums", 14 }, { "Snap Gate", 18 },
+        { "Soft Lift", 27 },    { "Click Trace", 26 },  { "FM Knock", 31 },
+        { "Dust Machine", 30 }, { "Cycle Sketch", 48 }, { "Evolving Texture", 29 },
+    };
+
+    ASSERT_EQ (presets::factoryPresetCount(), 9);
+    for (int index = 0; index < 9; ++index)
+    {
+        const auto* preset = presets::factoryPresetAt (index);
+        ASSERT_NE (preset, nullptr) << index;
+        EXPECT_EQ (preset->name, expected[index].name);
+        EXPECT_EQ (preset->overrides.size(), expected[index].overrides) << expected[index].name;
+    }
+
+    for (const int outside : { -1, 9, INT_MIN, INT_MAX })
+        EXPECT_EQ (presets::factoryPresetAt (outside), nullptr) << outside;
+}
+
+TEST (FactoryPresetTable, EveryOverrideIsAnInRangeCatalogueValueListedOnce)
+{
+    for (int index = 0; index < presets::factoryPresetCount(); ++index)
+    {
+        const auto& preset = *presets::factoryPresetAt (index);
+        std::set<std::string_view> seen;
+
+        for (const auto& entry : preset.overrides)
+        {
+            SCOPED_TRACE (toString (preset.name) + " / " + toString (entry.parameterId));
+            const auto* definition = parameters::findParameter (entry.parameterId);
+            ASSERT_NE (definition, nullptr);
+            EXPECT_GE (entry.value, definition->minValue);
+            EXPECT_LE (entry.value, definition->maxValue);
+            if (definition->kind != parameters::ParameterKind::Float)
+            {
+                EXPECT_EQ (entry.value, std::round (entry.value));
+            }
+
+            EXPECT_TRUE (seen.insert (entry.parameterId).second) << "listed twice";
+        }
+    }
+}
+
+TEST (FactoryPresetTable, LanesComeAsFourOverridesInOrder)
+{
+    const char* suffixes[] = { "_en", "_rate", "_depth", "_shape" };
+
+    for (int index = 0; index < presets::factoryPresetCount(); ++index)
+    {
+        const auto& preset = *presets::factoryPresetAt (index);
+        const auto* entries = preset.overrides.begin();
+
+        for (std::size_t i = 0; i < preset.overrides.size(); ++i)
+        {
+            const auto id = toString (entries[i].parameterId);
+            if (id.rfind ("mot_", 0) != 0 || id.size() < 7 || id.compare (id.size() - 3, 3, "_en") != 0)
+                continue;
+
+            SCOPED_TRACE (toString (preset.name) + " / " + id);
+            const auto prefix = id.substr (0, id.size() - 3);
+            ASSERT_LE (i + 4, preset.overrides.size());
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ (toString (entries[i + static_cast<std::size_t> (k)].parameterId), prefix + suffixes[k]);
+
+            EXPECT_EQ (entries[i].value, 1.0f) << "a listed lane is switched on";
+        }
+    }
+}
+
+TEST (FactoryPresetTable, OnlyCycleSketchCyclesAndEveryPresetButInitRaisesTheOutput)
+{
+    for (int index = 0; index < presets::factoryPresetCount(); ++index)
+    {
+        const auto& preset = *presets::factoryPresetAt (index);
+        SCOPED_TRACE (toString (preset.name));
+
+        const auto* outputGain = findOverride (preset, "output_gain");
+        if (index == 0)
+            EXPECT_EQ (outputGain, nullptr);
+        else if (outputGain != nullptr)
+            EXPECT_EQ (outputGain->value, 1.4125376f);
+        else
+            ADD_FAILURE() << "no output_gain";
+
+        const bool cycles = preset.name == "Cycle Sketch";
+        for (const char* id : { "eng_cycle_en", "eng_cycle_mode", "eng_cycle_hold" })
+            EXPECT_EQ (findOverride (preset, id) != nullptr, cycles) << id;
+    }
+}
+
+class ApplyFactoryPresetTest : public ::testing::Test
+{
+protected:
+    OrluneAudioProcessor processor;
+    juce::AudioProcessorValueTreeState& state = processor.apvts;
+};
+
+TEST_F (ApplyFactoryPresetTest, ResetsEveryParameterThenWritesTheOverrides)
+{
+    for (int index = 0; index < presets::factoryPresetCount(); ++index)
+    {
+        const auto& preset = *presets::factoryPresetAt (index);
+        SCOPED_TRACE (toString (preset.name));
+        moveEveryParameterAwayFromDefault (state);
+
+        ASSERT_TRUE (presets::applyFactoryPreset (state, index));
+
+        for (const auto& definition : parameters::allParameters())
+        {
+            const auto* entry = findOverride (preset, definition.id);
+            expectPlainValue (state, definition.id, entry != nullptr ? entry->value : definition.defaultValue);
+        }
+    }
+}
+
+TEST_F (ApplyFactoryPresetTest, SelectedSettingsOfSomePresets)
+{
+    const struct { int preset; const char* id; float value; } cases[] = {
+        { 0, "syn_engine", 0.0f },   { 0, "dry_wet", 1.0f },         { 0, "output_gain", 1.0f },
+        { 7, "eng_cycle_en", 1.0f }, { 7, "eng_cycle_mode", 2.0f },  { 7, "eng_cycle_hold", 1.0f },
+        { 6, "mot_bdamp_shape", 4.0f }, { 6, "mot_btilt_shape", 4.0f }, { 6, "mot_slevel_shape", 4.0f },
+        { 6, "mot_spa_shape", 4.0f },   { 6, "mot_atk_en", 0.0f },       { 1, "syn_level", 0.12589255f },
+        { 5, "body_gain", 1.1885022f }, { 3, "mot_bdamp_rate", 11.0f }, { 8, "output_gain", 1.4125376f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.preset);
+        moveEveryParameterAwayFromDefault (state);
+        ASSERT_TRUE (presets::applyFactoryPreset (state, c.preset));
+        expectPlainValue (state, c.id, c.value);
+    }
+}
+
+TEST_F (ApplyFactoryPresetTest, IndexOutOfRangeChangesNothing)
+{
+    ASSERT_TRUE (presets::applyFactoryPreset (state, 7));
+    const auto before = snapshotValues (state);
+
+    for (const int outside : { -1, 9, INT_MIN, INT_MAX })
+    {
+        EXPECT_FALSE (presets::applyFactoryPreset (state, outside)) << outside;
+        EXPECT_EQ (snapshotValues (state), before) << outside;
+    }
+}
+
+/** Counts the parameter changes the host is told about. */
+struct ParameterChangeCounter : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++changes; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    int changes = 0;
+};
+
+TEST_F (ApplyFactoryPresetTest, NotifiesTheHostOfEveryResetAndEveryOverride)
+{
+    ParameterChangeCounter counter;
+    processor.addListener (&counter);
+
+    for (int index = 0; index < presets::factoryPresetCount(); ++index)
+    {
+        counter.changes = 0;
+        presets::applyFactoryPreset (state, index);
+        EXPECT_EQ (counter.changes, 65 + static_cast<int> (presets::factoryPresetAt (index)->overrides.size())) << index;
+    }
+
+    counter.changes = 0;
+    presets::applyFactoryPreset (state, 9);
+    EXPECT_EQ (counter.changes, 0);
+
+    processor.removeListener (&counter);
+}
+
+} // namespace
