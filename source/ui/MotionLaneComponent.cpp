@@ -1,0 +1,169 @@
+#include "ui/MotionLaneComponent.h"
+
+#include "ui/JuceCompat.h"
+#include "ui/Theme.h"
+
+namespace velmora::orlune::ui
+{
+namespace
+{
+
+constexpr int boxWidth = 52;
+constexpr int buttonSize = 18;
+
+void addItems (juce::ComboBox& box, const juce::StringArray& items)
+{
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].isNotEmpty())
+            box.addItem (items[i], i + 1);
+}
+
+void styleBox (juce::ComboBox& box)
+{
+    box.setColour (juce::ComboBox::backgroundColourId, theme::controlFill.withAlpha (0.88f));
+    box.setColour (juce::ComboBox::outlineColourId, theme::accentDim);
+    box.setColour (juce::ComboBox::textColourId, theme::labelWarm);
+    box.setColour (juce::ComboBox::arrowColourId, theme::accent);
+}
+
+/** Places a component of a fixed size in a slot, centred on the slot when the slot is smaller. */
+void placeInSlot (juce::Component& component, juce::Rectangle<int> slot, int width, int height)
+{
+    const auto x = slot.getX() + juce::jmin (0, (slot.getWidth() - width) / 2);
+    component.setBounds (x, slot.getY(), width, height);
+}
+
+template <typename Attachment, typename Control>
+std::unique_ptr<Attachment> attachIfPresent (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
+                                             Control& control)
+{
+    if (auto* parameter = state.getParameter (parameterId))
+        return std::make_unique<Attachment> (*parameter, control, state.undoManager);
+
+    return nullptr;
+}
+
+} // namespace
+
+MotionLaneComponent::MotionLaneComponent (juce::AudioProcessorValueTreeState& state, const juce::String& parameterPrefix,
+                                          const juce::String& laneLabel)
+    : label (laneLabel)
+{
+    static const juce::StringArray rates { "4b", "2b", "1b", "1/2", "1/4", "1/8", "1/16", "1/32",
+                                           "1/4T", "1/8T", "1/16T", "1/4D", "1/8D" };
+    static const juce::StringArray shapes { "Sin", "Tri", "Saw", "Sqr", "S&H" };
+
+    enableButton.setClickingTogglesState (true);
+    enableButton.setColour (juce::TextButton::buttonColourId, theme::controlFill.withAlpha (0.9f));
+    enableButton.setColour (juce::TextButton::buttonOnColourId, theme::accentMid);
+    enableButton.setColour (juce::TextButton::textColourOffId, theme::labelWarm);
+    enableButton.setColour (juce::TextButton::textColourOnId, theme::text);
+    addAndMakeVisible (enableButton);
+
+    addItems (rateBox, rates);
+    styleBox (rateBox);
+    addAndMakeVisible (rateBox);
+
+    depthSlider.setSliderStyle (juce::Slider::LinearHorizontal);
+    depthSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    depthSlider.setColour (juce::Slider::trackColourId, theme::accent.withAlpha (0.78f));
+    depthSlider.setColour (juce::Slider::backgroundColourId, theme::accentDim);
+    depthSlider.setColour (juce::Slider::thumbColourId, theme::text);
+    addAndMakeVisible (depthSlider);
+
+    addItems (shapeBox, shapes);
+    styleBox (shapeBox);
+    addAndMakeVisible (shapeBox);
+
+    enableAttachment = attachIfPresent<juce::ButtonParameterAttachment> (state, parameterPrefix + "_en", enableButton);
+    rateAttachment = attachIfPresent<juce::ComboBoxParameterAttachment> (state, parameterPrefix + "_rate", rateBox);
+    depthAttachment = attachIfPresent<juce::SliderParameterAttachment> (state, parameterPrefix + "_depth", depthSlider);
+    shapeAttachment = attachIfPresent<juce::ComboBoxParameterAttachment> (state, parameterPrefix + "_shape", shapeBox);
+
+    updateTooltips();
+}
+
+MotionLaneComponent::~MotionLaneComponent()
+{
+    shapeAttachment.reset();
+    depthAttachment.reset();
+    rateAttachment.reset();
+    enableAttachment.reset();
+}
+
+void MotionLaneComponent::setLabel (const juce::String& newLabel)
+{
+    if (newLabel == label)
+        return;
+
+    label = newLabel;
+    updateTooltips();
+    repaint();
+}
+
+void MotionLaneComponent::setCompact (bool shouldBeCompact)
+{
+    if (shouldBeCompact == compact)
+        return;
+
+    compact = shouldBeCompact;
+    resized();
+    repaint();
+}
+
+void MotionLaneComponent::updateTooltips()
+{
+    enableButton.setTooltip ("Enable or disable " + label + " motion modulation.");
+    rateBox.setTooltip ("Choose the host-tempo division for " + label + " motion.");
+    depthSlider.setTooltip ("Set " + label + " motion depth.");
+    shapeBox.setTooltip ("Choose the LFO shape for " + label + " motion.");
+}
+
+void MotionLaneComponent::paint (juce::Graphics& g)
+{
+    g.setColour (enableButton.getToggleState() ? theme::accentBright : theme::labelWarm);
+    g.setFont (makeFont (8.5f, juce::Font::bold));
+
+    if (compact)
+        g.drawText (label, juce::Rectangle<int> (0, 8, 34, 12), juce::Justification::centredRight, false);
+    else
+        g.drawText (label, juce::Rectangle<int> (54, 1, juce::jmax (1, getWidth() - 108), 11), juce::Justification::centred, false);
+}
+
+void MotionLaneComponent::resized()
+{
+    if (compact)
+        layOutCompact();
+    else
+        layOutNormal();
+}
+
+void MotionLaneComponent::layOutNormal()
+{
+    const auto available = juce::jmax (0, getHeight() - 4);
+    const auto comboRowHeight = juce::jmin (30, available);
+    const auto comboTop = (comboRowHeight - 22) / 2 + 2;
+
+    auto row = juce::Rectangle<int> (0, comboTop, getWidth(), 22);
+    placeInSlot (rateBox, row.removeFromLeft (boxWidth), boxWidth, 22);
+    placeInSlot (shapeBox, row.removeFromRight (boxWidth), boxWidth, 22);
+
+    enableButton.setBounds (juce::Rectangle<int> (buttonSize, buttonSize).withCentre ({ row.getCentreX(), 0 }).withY (12));
+    depthSlider.setBounds (4, comboRowHeight + 3, getWidth() - 8, juce::jmax (0, available - comboRowHeight - 2));
+}
+
+void MotionLaneComponent::layOutCompact()
+{
+    auto row = getLocalBounds();
+    row.removeFromLeft (42);
+    const auto buttonCell = row.removeFromLeft (22);
+    enableButton.setBounds (juce::Rectangle<int> (buttonSize, buttonSize).withCentre ({ buttonCell.getCentreX(), 0 }).withY (5));
+    row.removeFromLeft (6);
+    placeInSlot (rateBox, row.removeFromLeft (boxWidth).withY (4), boxWidth, 20);
+    row.removeFromLeft (6);
+    placeInSlot (shapeBox, row.removeFromLeft (boxWidth).withY (4), boxWidth, 20);
+    row.removeFromLeft (8);
+    depthSlider.setBounds (row.getX(), 6, row.getWidth(), 16);
+}
+
+} // namespace velmora::orlune::ui
