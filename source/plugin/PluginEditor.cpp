@@ -1,17 +1,948 @@
 #include "plugin/PluginEditor.h"
 
 #include "plugin/PluginProcessor.h"
+#include "presets/FactoryPresets.h"
+#include "presets/PresetStorage.h"
+#include "ui/JuceCompat.h"
+#include "ui/Theme.h"
 
-OrluneAudioProcessorEditor::OrluneAudioProcessorEditor (OrluneAudioProcessor& processor)
-    : juce::AudioProcessorEditor (processor)
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+namespace
 {
-    setResizable (false, false);
-    setSize (960, 640);
+
+namespace ui = velmora::orlune::ui;
+namespace theme = velmora::orlune::ui::theme;
+namespace presets = velmora::orlune::presets;
+
+constexpr int editorWidth = 960;
+constexpr int editorHeight = 640;
+constexpr int timerIntervalMs = 83;
+constexpr int tooltipDelayMs = 900;
+constexpr int numEngines = 7;
+constexpr int engineKnobA = 7;
+constexpr int engineKnobB = 8;
+
+struct EngineParameterPair
+{
+    juce::String firstLabel;
+    juce::String firstParameterId;
+    juce::String secondLabel;
+    juce::String secondParameterId;
+};
+
+EngineParameterPair engineParameterPair (int engineIndex)
+{
+    static const std::array<EngineParameterPair, numEngines> pairs {
+        { { "Duration", "syn_noise_dur", "", "" },
+          { "Freq", "syn_imp_freq", "Res", "syn_imp_res" },
+          { "Ratio", "syn_fm_ratio", "Idx", "syn_fm_index" },
+          { "Drive", "syn_ws_drive", "Tone", "syn_ws_tone" },
+          { "Brt", "syn_add_bright", "Inhrm", "syn_add_inharm" },
+          { "Freq", "syn_air_freq", "Wdth", "syn_air_bw" },
+          { "Ptch", "syn_click_pitch", "Swp", "syn_click_sweep" } }
+    };
+
+    return pairs[static_cast<size_t> (juce::jlimit (0, numEngines - 1, engineIndex))];
+}
+
+juce::String tooltipForParameter (const juce::String& parameterId, const juce::String& labelText)
+{
+    static const std::array<std::pair<const char*, const char*>, 25> tooltips {
+        { { "attack", "Boost or reduce transient attack before resynthesis." },
+          { "sustain", "Boost or reduce sustain after each detected transient." },
+          { "body_gain", "Set the level of the refined transient body signal." },
+          { "body_tilt", "Tilt the refined body tone brighter or darker." },
+          { "body_damp", "Dampen high-frequency body detail after transient shaping." },
+          { "syn_level", "Set the level of the synthesized transient layer." },
+          { "syn_decay", "Set how quickly the synthesized transient layer decays." },
+          { "syn_noise_dur", "Set the duration of the noise resynthesis burst." },
+          { "syn_imp_freq", "Set the impulse resonator frequency." },
+          { "syn_imp_res", "Set impulse resonator resonance." },
+          { "syn_fm_ratio", "Set the FM carrier/modulator ratio." },
+          { "syn_fm_index", "Set FM modulation intensity." },
+          { "syn_ws_drive", "Set waveshaper drive for the synthesized transient." },
+          { "syn_ws_tone", "Set waveshaper tone balance." },
+          { "syn_add_bright", "Set additive engine brightness." },
+          { "syn_add_inharm", "Set additive engine inharmonicity." },
+          { "syn_air_freq", "Set the centre frequency of the Air engine." },
+          { "syn_air_bw", "Set the bandwidth of the Air engine." },
+          { "syn_click_pitch", "Set the pitch of the synthesized click layer." },
+          { "syn_click_sweep", "Set click pitch sweep amount." },
+          { "dry_wet", "Blend between dry input and processed output." },
+          { "output_gain", "Trim final plugin output level." },
+          { "env_sens", "Set how strongly input transients trigger the envelope follower." },
+          { "env_attack", "Set how quickly the envelope reacts to new transients." },
+          { "env_release", "Set how quickly the envelope falls after transients." } }
+    };
+
+    for (const auto& [id, tooltip] : tooltips)
+        if (parameterId == id)
+            return tooltip;
+
+    return "Adjust " + labelText + ".";
+}
+
+void styleLabel (juce::Label& label, juce::Colour colour, juce::Justification justification)
+{
+    const auto font = ui::makeFont (10.0f);
+    if (label.getFont() != font)
+        label.setFont (font);
+
+    label.setColour (juce::Label::textColourId, colour);
+    label.setJustificationType (justification);
+    label.setInterceptsMouseClicks (false, false);
+}
+
+void styleComboBox (juce::ComboBox& box)
+{
+    box.setColour (juce::ComboBox::backgroundColourId, theme::controlFill);
+    box.setColour (juce::ComboBox::outlineColourId, theme::accentDim);
+    box.setColour (juce::ComboBox::textColourId, theme::labelWarm);
+    box.setColour (juce::ComboBox::arrowColourId, theme::accent);
+}
+
+void paintColumn (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& title)
+{
+    const auto bounds = area.toFloat();
+    g.setColour (theme::panel.withAlpha (0.46f));
+    g.fillRect (bounds);
+
+    g.setColour (theme::panelOutline.withAlpha (0.72f));
+    g.drawLine (bounds.getX(), bounds.getY(), bounds.getRight(), bounds.getY(), 1.0f);
+    g.drawLine (bounds.getX(), bounds.getY(), bounds.getX(), bounds.getBottom(), 1.0f);
+    g.drawLine (bounds.getRight(), bounds.getY(), bounds.getRight(), bounds.getBottom(), 1.0f);
+
+    ui::drawSectionHeader (g, { area.getX() + 14, area.getY() + 14, juce::jmax (0, area.getWidth() - 28),
+                                juce::jmin (18, juce::jmax (0, area.getHeight() - 28)) }, title);
+}
+
+std::array<float, 16> snapshotOf (const std::array<std::atomic<float>, 16>& waveform)
+{
+    std::array<float, 16> snapshot {};
+    for (size_t i = 0; i < snapshot.size(); ++i)
+        snapshot[i] = waveform[i].load (std::memory_order_relaxed);
+    return snapshot;
+}
+
+//==============================================================================
+// Layout. Every rectangle of the window, computed from its bounds with integer rectangle
+// operations; a slot smaller than its content keeps the content's size and centres it.
+
+struct KnobBounds
+{
+    juce::Rectangle<int> knob;
+    juce::Rectangle<int> label;
+};
+
+struct EditorLayout
+{
+    juce::Rectangle<int> header, footer, statusLabel, presetBox, loadButton, saveButton;
+    std::array<juce::Rectangle<int>, 3> columns;
+    std::array<KnobBounds, 14> sliders;
+    std::array<juce::Rectangle<int>, 9> lanes;
+    juce::Rectangle<int> engineCycler, cycleToggle, modeLabel, modeBox, holdLabel, holdBox;
+    juce::Rectangle<int> inputSparkline, outputSparkline;
+    juce::Rectangle<int> refineHeader, outputHeader, envHeader, meterHeader;
+};
+
+/** A knob cell: the knob inset 5 px left and right over an 18 px label strip. */
+KnobBounds knobCell (juce::Rectangle<int> cell)
+{
+    auto knob = cell.reduced (5, 0);
+    const auto label = knob.removeFromBottom (18);
+    return { knob, label };
+}
+
+/** Splits a row into equal cells from the left, the last one taking what is left. */
+template <size_t count>
+std::array<juce::Rectangle<int>, count> splitRow (juce::Rectangle<int> row)
+{
+    std::array<juce::Rectangle<int>, count> cells;
+    const auto width = row.getWidth() / static_cast<int> (count);
+    for (size_t i = 0; i + 1 < count; ++i)
+        cells[i] = row.removeFromLeft (width);
+    cells[count - 1] = row;
+    return cells;
+}
+
+/** A lane of the given height from the top of a band, width limited and centred. */
+juce::Rectangle<int> takeLane (juce::Rectangle<int>& band, int width, int height)
+{
+    return band.removeFromTop (height).withSizeKeepingCentre (width, height);
+}
+
+/** Two knobs side by side, each in half of the row. */
+void placeKnobPair (EditorLayout& layout, juce::Rectangle<int> row, size_t firstKnob)
+{
+    const auto cells = splitRow<2> (row);
+    layout.sliders[firstKnob] = knobCell (cells[0]);
+    layout.sliders[firstKnob + 1] = knobCell (cells[1]);
+}
+
+/** Two lanes stacked from the top of a band, each of the given size and centred. */
+void placeLanePair (EditorLayout& layout, juce::Rectangle<int> band, size_t firstLane, int width, int height)
+{
+    layout.lanes[firstLane] = takeLane (band, width, height);
+    layout.lanes[firstLane + 1] = takeLane (band, width, height);
+}
+
+juce::Rectangle<int> sectionHeaderBelow (const juce::Rectangle<int>& inner, int y)
+{
+    return { inner.getX(), y, inner.getWidth(), 18 };
+}
+
+void layOutHeaderAndFooter (EditorLayout& layout, juce::Rectangle<int>& area)
+{
+    layout.footer = area.removeFromBottom (20);
+    // Inset far enough that the centred status text clears the tempo box on the footer's left.
+    layout.statusLabel = layout.footer.reduced (250, 2);
+    area.removeFromBottom (12);
+
+    layout.header = area.removeFromTop (62);
+    auto presetStrip = layout.header;
+    auto row = presetStrip.removeFromRight (420).withTrimmedTop (10).withHeight (22);
+    layout.presetBox = row.removeFromLeft (280);
+    row.removeFromLeft (8);
+    layout.loadButton = row.removeFromLeft (58);
+    row.removeFromLeft (6);
+    layout.saveButton = row.removeFromLeft (58);
+    area.removeFromTop (2);
+}
+
+void layOutLeftColumn (EditorLayout& layout, juce::Rectangle<int> column)
+{
+    auto inner = column.reduced (14, 34);
+    const auto laneWidth = column.getWidth() >= 348 ? 320 : inner.getWidth();
+
+    placeKnobPair (layout, inner.removeFromTop (96), 0);
+    placeLanePair (layout, inner.removeFromTop (88), 0, laneWidth, 44);
+    layout.refineHeader = sectionHeaderBelow (inner, layout.lanes[1].getBottom() + 10);
+
+    inner.removeFromTop (28);
+    const auto bodyRow = splitRow<3> (inner.removeFromTop (92));
+    for (size_t i = 0; i < bodyRow.size(); ++i)
+        layout.sliders[2 + i] = knobCell (bodyRow[i]);
+
+    inner.removeFromTop (8);
+    auto bodyLanes = inner.removeFromTop (132);
+    for (size_t i = 2; i <= 4; ++i)
+        layout.lanes[i] = takeLane (bodyLanes, inner.getWidth(), 44);
+}
+
+void layOutCentreColumn (EditorLayout& layout, juce::Rectangle<int> column)
+{
+    auto inner = column.reduced (18, 34);
+    layout.engineCycler = inner.removeFromTop (54);
+
+    // The cycle controls: 86 + 10 + 36 + 82 + 8 + 32 + 64 = 318 px, centred in the 440 px column.
+    const auto controlBand = inner.removeFromTop (30);
+    auto controls = controlBand.reduced (61, 0).withTrimmedTop (2).withHeight (24);
+    layout.cycleToggle = controls.removeFromLeft (86);
+    controls.removeFromLeft (10);
+    layout.modeLabel = controls.removeFromLeft (36);
+    layout.modeBox = controls.removeFromLeft (82);
+    controls.removeFromLeft (8);
+    layout.holdLabel = controls.removeFromLeft (32);
+    layout.holdBox = controls.removeFromLeft (64);
+
+    inner.removeFromTop (8);
+    placeKnobPair (layout, inner.removeFromTop (82), 7);
+    placeLanePair (layout, inner.removeFromTop (88), 7, column.getWidth() < 356 ? inner.getWidth() : 320, 44);
+    layout.outputHeader = sectionHeaderBelow (inner, layout.lanes[8].getBottom() + 10);
+
+    inner.removeFromTop (28);
+    auto levelRow = inner.removeFromTop (82);
+    if (column.getWidth() > 335)
+        levelRow = levelRow.withSizeKeepingCentre (300, levelRow.getHeight());
+    placeKnobPair (layout, levelRow, 5);
+    placeLanePair (layout, inner.removeFromTop (54), 5, column.getWidth() < 366 ? inner.getWidth() : 330, 26);
+}
+
+void layOutRightColumn (EditorLayout& layout, juce::Rectangle<int> column)
+{
+    auto inner = column.reduced (14, 34);
+
+    const auto outputRow = inner.removeFromTop (112);
+    const auto outputCells = splitRow<2> (outputRow);
+    for (size_t i = 0; i < outputCells.size(); ++i)
+    {
+        const auto knob = outputCells[i].reduced (5, 0).withHeight (juce::jmin (86, outputRow.getHeight() - 18));
+        layout.sliders[9 + i] = { knob, knob.withY (knob.getBottom()).withHeight (18) };
+    }
+    layout.envHeader = sectionHeaderBelow (inner, outputRow.getBottom() + 16);
+
+    inner.removeFromTop (34);
+    const auto faderRow = inner.removeFromTop (96);
+    const auto faderCells = splitRow<3> (faderRow);
+    for (size_t i = 0; i < faderCells.size(); ++i)
+    {
+        auto cell = faderCells[i].reduced (4, 0);
+        const auto label = cell.removeFromBottom (18);
+        const auto track = cell.reduced (0, 5);
+        layout.sliders[11 + i] = { track.withSizeKeepingCentre (30, track.getHeight()), label };
+    }
+    layout.meterHeader = sectionHeaderBelow (inner, faderRow.getBottom() + 14);
+
+    inner.removeFromTop (32);
+    auto meters = inner.reduced (2, 0);
+    layout.inputSparkline = meters.removeFromTop (82);
+    meters.removeFromTop (8);
+    layout.outputSparkline = meters.removeFromTop (82);
+}
+
+EditorLayout computeLayout (juce::Rectangle<int> bounds)
+{
+    EditorLayout layout;
+    auto area = bounds.reduced (22, 18);
+    layOutHeaderAndFooter (layout, area);
+
+    layout.columns[0] = area.removeFromLeft (juce::roundToInt (static_cast<float> (area.getWidth()) * 0.24f));
+    layout.columns[1] = area.removeFromLeft (juce::roundToInt (static_cast<float> (area.getWidth()) * 0.6842f));
+    layout.columns[2] = area;
+
+    layOutLeftColumn (layout, layout.columns[0]);
+    layOutCentreColumn (layout, layout.columns[1]);
+    layOutRightColumn (layout, layout.columns[2]);
+    return layout;
+}
+
+} // namespace
+
+//==============================================================================
+OrluneAudioProcessorEditor::OrluneAudioProcessorEditor (OrluneAudioProcessor& owner)
+    : juce::AudioProcessorEditor (owner),
+      audioProcessor (owner),
+      tooltipWindow (this, tooltipDelayMs),
+      engineCycler ([&owner] { return owner.activeEngineIndex.load (std::memory_order_relaxed); }, owner.apvts),
+      inputSparkline ("IN", [&owner] { return snapshotOf (owner.inputWaveform); }, theme::phosphorHot,
+                      [&owner] { return owner.transientActivity.load (std::memory_order_relaxed); }, theme::phosphor),
+      outputSparkline ("OUT", [&owner] { return snapshotOf (owner.outputWaveform); }, theme::accentBright,
+                       [&owner] { return std::abs (owner.gainChange.load (std::memory_order_relaxed)) * 0.7f; }, theme::accent)
+{
+    setLookAndFeel (&lookAndFeel);
+
+    styleComboBox (presetBox);
+    presetBox.setTooltip ("Load a factory or user preset into the current plugin state.");
+    presetBox.addListener (this);
+    addAndMakeVisible (presetBox);
+    refreshPresetLibrary (audioProcessor.currentPresetName);
+
+    for (auto* button : { &loadButton, &saveButton })
+    {
+        button->setColour (juce::TextButton::buttonColourId, theme::controlFill);
+        button->setColour (juce::TextButton::buttonOnColourId, theme::accentMid);
+        button->setColour (juce::TextButton::textColourOffId, theme::labelWarm);
+        button->setColour (juce::TextButton::textColourOnId, theme::text);
+        button->addListener (this);
+        addAndMakeVisible (*button);
+    }
+    loadButton.setTooltip ("Load an Orlune preset file.");
+    saveButton.setTooltip ("Save the current Orlune preset.");
+
+    styleLabel (statusLabel, theme::mutedText, juce::Justification::centred);
+    statusLabel.setTooltip ("Preset and plugin status messages.");
+    addAndMakeVisible (statusLabel);
+
+    addSlider ("Attack", "attack");
+    addSlider ("Sustain", "sustain");
+    addSlider ("Gain", "body_gain");
+    addSlider ("Tilt", "body_tilt");
+    addSlider ("Damp", "body_damp");
+    addCombo ("Engine", "syn_engine", { "Noise", "Impulse", "FM", "Waveshape", "Additive", "Air", "Click" });
+    combos.back()->label.setVisible (false);
+    combos.back()->box.setVisible (false);
+    addSlider ("Level", "syn_level");
+    addSlider ("Decay", "syn_decay");
+    addSlider ("Duration", "syn_noise_dur");
+    addSlider ("Res", "syn_imp_res");
+
+    addCycleToggle();
+    addCombo ("Mode", "eng_cycle_mode", { "Seq", "Rnd", "Ping" });
+    addCombo ("Hold", "eng_cycle_hold", { "1", "2", "4", "8" });
+    toggles[0]->button.setTooltip ("Enable resynthesis engine cycling.");
+    combos[1]->label.setTooltip ("Choose how engine cycling advances.");
+    combos[1]->box.setTooltip ("Cycle mode: sequential, random, or ping-pong through engines.");
+    combos[2]->label.setTooltip ("Choose how long each cycled engine is held.");
+    combos[2]->box.setTooltip ("Number of transient triggers to hold each engine before advancing.");
+
+    addSlider ("Mix", "dry_wet");
+    addSlider ("Gain", "output_gain");
+    for (const auto& [labelText, parameterId] : { std::pair { "Sens", "env_sens" }, { "Atk", "env_attack" }, { "Rel", "env_release" } })
+    {
+        auto& fader = addSlider (labelText, parameterId).slider;
+        fader.setSliderStyle (juce::Slider::LinearVertical);
+        fader.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        fader.setColour (juce::Slider::trackColourId, theme::accent.withAlpha (0.78f));
+        fader.setColour (juce::Slider::backgroundColourId, theme::accentDim);
+        fader.setColour (juce::Slider::thumbColourId, theme::text);
+    }
+
+    addMotionLane ("Atk", "mot_atk");
+    addMotionLane ("Sus", "mot_sus");
+    addMotionLane ("Gain", "mot_bgain");
+    addMotionLane ("Tilt", "mot_btilt");
+    addMotionLane ("Damp", "mot_bdamp");
+    addMotionLane ("Level", "mot_slevel");
+    addMotionLane ("Decay", "mot_sdecay");
+    addMotionLane ("A", "mot_spa");
+    addMotionLane ("B", "mot_spb");
+    motionLanes[5]->setCompact (true);
+    motionLanes[6]->setCompact (true);
+
+    engineCycler.setTooltip ("Choose the resynthesis engine triggered by detected transients. Glowing nodes show active cycling.");
+    addAndMakeVisible (engineCycler);
+    inputSparkline.setTooltip ("Input level meter with transient activity overlay.");
+    addAndMakeVisible (inputSparkline);
+    outputSparkline.setTooltip ("Output level meter with gain-change overlay.");
+    addAndMakeVisible (outputSparkline);
+
+    updateEngineParameterControls();
+    setSize (editorWidth, editorHeight);
+    startTimer (timerIntervalMs);
+}
+
+OrluneAudioProcessorEditor::~OrluneAudioProcessorEditor()
+{
+    stopTimer();
+    loadButton.removeListener (this);
+    saveButton.removeListener (this);
+    presetBox.removeListener (this);
+    setLookAndFeel (nullptr);
+    saveDialog.reset();
+    replaceDialog.reset();
+    fileChooser.reset();
+}
+
+//==============================================================================
+OrluneAudioProcessorEditor::SliderControl& OrluneAudioProcessorEditor::addSlider (const juce::String& labelText,
+                                                                                  const juce::String& parameterId)
+{
+    auto control = std::make_unique<SliderControl>();
+    styleLabel (control->label, theme::labelWarm, juce::Justification::centred);
+    control->label.setText (labelText, juce::dontSendNotification);
+
+    control->slider.setLookAndFeel (&lookAndFeel);
+    control->slider.setColour (juce::Slider::rotarySliderFillColourId, theme::accent);
+    ui::applySliderFormatting (control->slider, parameterId);
+
+    const auto tooltip = tooltipForParameter (parameterId, labelText);
+    control->label.setTooltip (tooltip);
+    control->slider.setTooltip (tooltip);
+
+    control->parameterId = parameterId;
+    control->attachment = attachSlider (parameterId, control->slider);
+
+    addAndMakeVisible (control->label);
+    addAndMakeVisible (control->slider);
+    sliders.push_back (std::move (control));
+    return *sliders.back();
+}
+
+void OrluneAudioProcessorEditor::addCombo (const juce::String& labelText, const juce::String& parameterId,
+                                           const juce::StringArray& items)
+{
+    auto control = std::make_unique<ComboControl>();
+    styleLabel (control->label, theme::labelWarm, juce::Justification::centredLeft);
+    control->label.setText (labelText, juce::dontSendNotification);
+
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].isNotEmpty())
+            control->box.addItem (items[i], i + 1);
+
+    styleComboBox (control->box);
+    const auto tooltip = "Adjust " + labelText + ".";
+    control->label.setTooltip (tooltip);
+    control->box.setTooltip (tooltip);
+
+    if (auto* parameter = audioProcessor.apvts.getParameter (parameterId))
+        control->attachment = std::make_unique<juce::ComboBoxParameterAttachment> (*parameter, control->box,
+                                                                                   audioProcessor.apvts.undoManager);
+
+    addAndMakeVisible (control->label);
+    addAndMakeVisible (control->box);
+    combos.push_back (std::move (control));
+}
+
+void OrluneAudioProcessorEditor::addCycleToggle()
+{
+    auto control = std::make_unique<ToggleControl>();
+    auto& button = control->button;
+    button.setButtonText ("Cycle");
+    button.setLookAndFeel (&lookAndFeel);
+    button.setColour (juce::ToggleButton::textColourId, theme::text);
+    button.setColour (juce::ToggleButton::tickColourId, theme::accent);
+    button.setColour (juce::ToggleButton::tickDisabledColourId, theme::mutedText);
+    button.setTooltip ("Toggle Cycle.");
+
+    if (auto* parameter = audioProcessor.apvts.getParameter ("eng_cycle_en"))
+        control->attachment = std::make_unique<juce::ButtonParameterAttachment> (*parameter, button, audioProcessor.apvts.undoManager);
+
+    addAndMakeVisible (button);
+    toggles.push_back (std::move (control));
+}
+
+void OrluneAudioProcessorEditor::addMotionLane (const juce::String& labelText, const juce::String& parameterPrefix)
+{
+    motionLanes.push_back (std::make_unique<ui::MotionLaneComponent> (audioProcessor.apvts, parameterPrefix, labelText));
+    addAndMakeVisible (*motionLanes.back());
+}
+
+std::unique_ptr<juce::SliderParameterAttachment> OrluneAudioProcessorEditor::attachSlider (const juce::String& parameterId,
+                                                                                           juce::Slider& slider)
+{
+    if (auto* parameter = audioProcessor.apvts.getParameter (parameterId))
+        return std::make_unique<juce::SliderParameterAttachment> (*parameter, slider, audioProcessor.apvts.undoManager);
+
+    return nullptr;
+}
+
+void OrluneAudioProcessorEditor::retargetSlider (SliderControl& control, const juce::String& labelText,
+                                                 const juce::String& parameterId)
+{
+    const auto sameParameter = control.parameterId == parameterId;
+
+    if (! sameParameter)
+        control.attachment.reset();
+
+    control.parameterId = parameterId;
+    control.label.setText (labelText, juce::dontSendNotification);
+    const auto tooltip = tooltipForParameter (parameterId, labelText);
+    control.label.setTooltip (tooltip);
+    control.slider.setTooltip (tooltip);
+
+    if (sameParameter)
+        return;
+
+    ui::applySliderFormatting (control.slider, parameterId);
+    control.attachment = attachSlider (parameterId, control.slider);
+}
+
+void OrluneAudioProcessorEditor::updateEngineParameterControls()
+{
+    const auto* engineValue = audioProcessor.apvts.getRawParameterValue ("syn_engine");
+    const auto engine = engineValue == nullptr ? 0
+                                               : juce::jlimit (0, numEngines - 1, static_cast<int> (std::round (engineValue->load (std::memory_order_relaxed))));
+
+    if (engine == lastEngineIndex)
+        return;
+
+    lastEngineIndex = engine;
+    const auto pair = engineParameterPair (engine);
+
+    retargetSlider (*sliders[engineKnobA], pair.firstLabel, pair.firstParameterId);
+    motionLanes[engineKnobA]->setLabel (pair.firstLabel);
+
+    auto& knobB = *sliders[engineKnobB];
+    const auto showKnobB = pair.secondParameterId.isNotEmpty();
+    knobB.label.setVisible (showKnobB);
+    knobB.slider.setVisible (showKnobB);
+    motionLanes[engineKnobB]->setVisible (showKnobB);
+
+    if (showKnobB)
+    {
+        retargetSlider (knobB, pair.secondLabel, pair.secondParameterId);
+        motionLanes[engineKnobB]->setLabel (pair.secondLabel);
+    }
+
+    resized();
+}
+
+//==============================================================================
+void OrluneAudioProcessorEditor::resized()
+{
+    const auto layout = computeLayout (getLocalBounds());
+
+    statusLabel.setBounds (layout.statusLabel);
+    presetBox.setBounds (layout.presetBox);
+    loadButton.setBounds (layout.loadButton);
+    saveButton.setBounds (layout.saveButton);
+
+    for (size_t i = 0; i < sliders.size() && i < layout.sliders.size(); ++i)
+    {
+        sliders[i]->slider.setBounds (layout.sliders[i].knob);
+        sliders[i]->label.setBounds (layout.sliders[i].label);
+    }
+
+    for (size_t i = 0; i < motionLanes.size() && i < layout.lanes.size(); ++i)
+        motionLanes[i]->setBounds (layout.lanes[i]);
+
+    engineCycler.setBounds (layout.engineCycler);
+    inputSparkline.setBounds (layout.inputSparkline);
+    outputSparkline.setBounds (layout.outputSparkline);
+
+    if (toggles.size() == 1 && combos.size() == 3)
+    {
+        toggles[0]->button.setBounds (layout.cycleToggle);
+        combos[1]->label.setBounds (layout.modeLabel);
+        combos[1]->box.setBounds (layout.modeBox);
+        combos[2]->label.setBounds (layout.holdLabel);
+        combos[2]->box.setBounds (layout.holdBox);
+    }
+}
+
+juce::Rectangle<int> OrluneAudioProcessorEditor::footerBounds() const
+{
+    return computeLayout (getLocalBounds()).footer;
+}
+
+juce::Rectangle<int> OrluneAudioProcessorEditor::tempoBoxBounds() const
+{
+    const auto footer = footerBounds();
+    const auto makerWidth = static_cast<int> (std::ceil (ui::glyphWidth (ui::makeFont (10.0f), JucePlugin_Manufacturer)));
+    return { footer.getX() + makerWidth + 94, footer.getCentreY() - 7, 86, 14 };
 }
 
 void OrluneAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::black);
-    g.setColour (juce::Colours::white);
-    g.drawFittedText ("Orlune", getLocalBounds(), juce::Justification::centred, 1);
+    paintBackground (g);
+
+    const auto layout = computeLayout (getLocalBounds());
+    const juce::Rectangle<float> titleArea (static_cast<float> (layout.header.getX()), static_cast<float> (layout.header.getY()),
+                                            static_cast<float> (juce::jmin (360, layout.header.getWidth())),
+                                            static_cast<float> (juce::jmin (32, layout.header.getHeight())));
+    ui::drawTextWithGlow (g, titleArea, JucePlugin_Name, juce::Justification::centredLeft, ui::makeFont (27.0f), theme::text);
+
+    g.setColour (theme::accentMid);
+    g.setFont (ui::makeFont (11.0f));
+    g.drawText ("Transient Motion Resynthesizer",
+                juce::Rectangle<int> (layout.header.getX(), juce::roundToInt (titleArea.getBottom()), 360, 18),
+                juce::Justification::centredLeft, false);
+
+    paintColumn (g, layout.columns[0], "TRANSIENTCORE");
+    paintColumn (g, layout.columns[1], "RESYNTHESIS");
+    paintColumn (g, layout.columns[2], "MASTER OUTPUT");
+
+    ui::drawSectionHeader (g, layout.refineHeader, "REFINE");
+    ui::drawSectionHeader (g, layout.outputHeader, "OUTPUT");
+    ui::drawSectionHeader (g, layout.envHeader, "ENV");
+    ui::drawSectionHeader (g, layout.meterHeader, "METER");
+
+    paintFooter (g);
+}
+
+void OrluneAudioProcessorEditor::paintBackground (juce::Graphics& g) const
+{
+    const auto width = getWidth();
+    const auto height = getHeight();
+    g.fillAll (theme::background);
+
+    g.setColour (juce::Colour (0xff120e10));
+    for (int y = 0; y < height; y += 3)
+        g.fillRect (0, y, width, 1);
+
+    // Dust: a fixed scatter of faint dots from an integer hash of the grid position.
+    std::uint32_t rowSeed = 0;
+    for (int y = 0; y < height; y += 9, rowSeed += 0x667C44A7u)
+    {
+        auto k = rowSeed;
+        for (int x = 0; x < width; x += 11, k -= 0x0A498B65u)
+        {
+            const auto d = (k ^ (k >> 13)) * 0x4BF19F61u;
+            const auto h = d ^ (d >> 16);
+
+            if ((h & 31u) == 0)
+            {
+                g.setColour (juce::Colours::white.withAlpha (0.05f + static_cast<float> ((h >> 8) & 15u) / 512.0f));
+                g.fillRect (x, y, 1, 1);
+            }
+        }
+    }
+
+    const auto w = static_cast<float> (width);
+    const auto h = static_cast<float> (height);
+    g.setColour (juce::Colour (0xff2a2028).withAlpha (0.32f));
+    g.drawLine (40.0f, 0.0f, 12.0f, h, 1.0f);
+    g.drawLine (380.0f, 72.0f, 350.0f, h - 40.0f, 1.0f);
+
+    g.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, w / 2.0f, h / 2.0f,
+                                             juce::Colours::black.withAlpha (0.58f), w / 2.0f, h, true));
+    g.fillAll();
+}
+
+void OrluneAudioProcessorEditor::paintFooter (juce::Graphics& g) const
+{
+    const auto footer = footerBounds();
+    const auto cy = footer.getCentreY();
+    const auto font = ui::makeFont (10.0f);
+    const juce::String maker (JucePlugin_Manufacturer);
+    const auto makerWidth = static_cast<int> (std::ceil (ui::glyphWidth (font, maker)));
+    g.setFont (font);
+
+    g.setColour (theme::labelWarm.withAlpha (0.86f));
+    g.drawText (maker, juce::Rectangle<int> (footer.getX() + 10, cy - 7, makerWidth + 4, 14), juce::Justification::centredLeft, false);
+
+    g.setColour (theme::mutedText.withAlpha (0.75f));
+    g.fillRect (footer.getX() + makerWidth + 54, cy - 5, 1, 10);
+
+    const auto hostTempo = audioProcessor.hostTempoAvailable.load (std::memory_order_relaxed);
+    const auto bpm = audioProcessor.hostBpm.load (std::memory_order_relaxed);
+    const auto tempoBox = tempoBoxBounds();
+    g.setColour (hostTempo ? juce::Colour (0xff789a6d).withAlpha (0.3f) : theme::accent.withAlpha (0.3f));
+    g.drawRect (tempoBox, 1);
+    g.setColour (hostTempo ? juce::Colour (0xffb5d0a9).withAlpha (0.7f) : theme::accentBright.withAlpha (0.7f));
+    g.drawText ((hostTempo ? "DAW " : "INT ") + juce::String (bpm, 1) + " BPM", tempoBox, juce::Justification::centred, false);
+
+    g.setColour (theme::dimText);
+    g.drawText ("v" JucePlugin_VersionString, footer.reduced (10, 2).removeFromRight (54), juce::Justification::centredRight, false);
+}
+
+void OrluneAudioProcessorEditor::timerCallback()
+{
+    updateEngineParameterControls();
+    repaint (0, getHeight() - 38, getWidth(), 38);
+}
+
+//==============================================================================
+// Preset bar
+
+void OrluneAudioProcessorEditor::setStatus (const juce::String& text)
+{
+    statusLabel.setText (text, juce::dontSendNotification);
+}
+
+void OrluneAudioProcessorEditor::refreshPresetLibrary (const juce::String& nameToSelect)
+{
+    const juce::ScopedValueSetter<bool> refreshing (isRefreshingPresets, true);
+
+    auto target = nameToSelect.trim();
+    if (target.isEmpty())
+        target = audioProcessor.currentPresetName.trim();
+
+    presetEntries = presets::listPresetLibrary (presets::getTamselUserPresetsDirectory());
+    presetBox.clear (juce::dontSendNotification);
+
+    const auto isUser = [] (const presets::PresetLibraryEntry& entry) { return ! entry.isFactory; };
+    if (std::any_of (presetEntries.begin(), presetEntries.end(), isUser))
+        presetBox.addSectionHeading ("User");
+    if (! presetEntries.empty() && presetEntries.front().isFactory)
+        presetBox.addSectionHeading ("Factory");
+
+    auto selectedId = 0;
+
+    for (size_t i = 0; i < presetEntries.size(); ++i)
+    {
+        const auto& entry = presetEntries[i];
+        const auto itemId = static_cast<int> (i) + 1;
+
+        if (entry.name.isNotEmpty())
+            presetBox.addItem (entry.name, itemId);
+
+        if (! entry.isFactory && i + 1 < presetEntries.size() && presetEntries[i + 1].isFactory)
+        {
+            presetBox.addSeparator();
+            presetBox.addSectionHeading ("Factory");
+        }
+
+        // A name that matches no entry selects nothing: showing another preset (such as the
+        // factory entry of the current program) would claim a state that was never applied.
+        if (selectedId == 0 && target.isNotEmpty() && entry.name == target)
+            selectedId = itemId;
+    }
+
+    presetBox.setSelectedId (selectedId, juce::dontSendNotification);
+}
+
+void OrluneAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box != &presetBox || isRefreshingPresets)
+        return;
+
+    const auto index = presetBox.getSelectedId() - 1;
+    if (index < 0 || index >= static_cast<int> (presetEntries.size()))
+        return;
+
+    const auto entry = presetEntries[static_cast<size_t> (index)];
+
+    if (entry.isFactory)
+        selectFactoryPreset (entry);
+    else
+        loadUserPreset (entry);
+}
+
+void OrluneAudioProcessorEditor::selectFactoryPreset (const presets::PresetLibraryEntry& entry)
+{
+    if (presets::applyFactoryPreset (audioProcessor.apvts, entry.factoryIndex))
+    {
+        audioProcessor.currentProgram = entry.factoryIndex;
+        audioProcessor.currentPresetName = entry.name;
+    }
+
+    presets::saveLastUsedPresetName (entry.name);
+    setStatus (entry.name);
+    updateEngineParameterControls();
+}
+
+void OrluneAudioProcessorEditor::loadUserPreset (const presets::PresetLibraryEntry& entry)
+{
+    const auto result = presets::loadTamselPresetFile (audioProcessor.apvts, entry.file);
+
+    if (! result.success)
+    {
+        setStatus (result.errorMessage);
+        return;
+    }
+
+    const auto name = result.presetName.isNotEmpty() ? result.presetName : entry.name;
+    audioProcessor.setCurrentPresetName (name);
+    presets::saveLastUsedPresetName (name);
+    finishPresetLoad (name);
+}
+
+void OrluneAudioProcessorEditor::finishPresetLoad (const juce::String& name)
+{
+    setStatus ("Loaded " + name);
+    updateEngineParameterControls();
+}
+
+void OrluneAudioProcessorEditor::buttonClicked (juce::Button* button)
+{
+    if (button == &loadButton)
+        loadPresetFile();
+    else if (button == &saveButton)
+        savePresetFile();
+}
+
+void OrluneAudioProcessorEditor::loadPresetFile()
+{
+    fileChooser = std::make_unique<juce::FileChooser> ("Load preset", presets::getTamselUserPresetsDirectory(), "*.orlune", true);
+    fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                              [this] (const juce::FileChooser& chooser) { loadChosenPresetFile (chooser.getResult()); });
+}
+
+void OrluneAudioProcessorEditor::loadChosenPresetFile (const juce::File& file)
+{
+    if (file == juce::File())
+        return;
+
+    const auto result = presets::loadTamselPresetFile (audioProcessor.apvts, file);
+
+    if (! result.success)
+    {
+        setStatus (result.errorMessage);
+        return;
+    }
+
+    const auto name = result.presetName.isNotEmpty() ? result.presetName : file.getFileNameWithoutExtension();
+    audioProcessor.setCurrentPresetName (name);
+    presets::saveLastUsedPresetName (name);
+    refreshPresetLibrary (name);
+    finishPresetLoad (name);
+}
+
+std::unique_ptr<juce::AlertWindow> OrluneAudioProcessorEditor::createDialog (const juce::String& title, const juce::String& message,
+                                                                             juce::MessageBoxIconType icon)
+{
+    auto dialog = std::make_unique<juce::AlertWindow> (title, message, icon, this);
+    dialog->setLookAndFeel (&lookAndFeel);
+    dialog->setColour (juce::AlertWindow::backgroundColourId, theme::panel);
+    dialog->setColour (juce::AlertWindow::textColourId, theme::text);
+    dialog->setColour (juce::AlertWindow::outlineColourId, theme::accentDim);
+    return dialog;
+}
+
+void OrluneAudioProcessorEditor::showDialog (juce::AlertWindow& dialog, std::function<void (OrluneAudioProcessorEditor&, int)> onFinished)
+{
+    // The dialog outlives nothing: the editor owns it, and the handler checks that the editor
+    // still exists, since a dialog destroyed with the editor still reports its dismissal.
+    juce::Component::SafePointer<OrluneAudioProcessorEditor> editor (this);
+    dialog.enterModalState (true, juce::ModalCallbackFunction::create ([editor, onFinished] (int result)
+                                                                       {
+                                                                           if (auto* alive = editor.getComponent())
+                                                                               onFinished (*alive, result);
+                                                                       }),
+                            false);
+}
+
+void OrluneAudioProcessorEditor::savePresetFile()
+{
+    auto suggestedName = audioProcessor.currentPresetName.trim();
+    if (suggestedName.isEmpty())
+        suggestedName = "Untitled";
+
+    saveDialog = createDialog ("Save Preset", "Enter a name for this preset.", juce::MessageBoxIconType::NoIcon);
+    saveDialog->addTextEditor ("presetName", suggestedName, "Name:");
+    saveDialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    saveDialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    showDialog (*saveDialog, [] (OrluneAudioProcessorEditor& editor, int result) { editor.saveDialogFinished (result); });
+}
+
+void OrluneAudioProcessorEditor::saveDialogFinished (int result)
+{
+    if (result == 1 && saveDialog != nullptr)
+    {
+        auto name = saveDialog->getTextEditorContents ("presetName").trim();
+        if (name.isEmpty())
+            name = "Untitled";
+
+        requestPresetSave (name);
+    }
+
+    saveDialog.reset();
+}
+
+void OrluneAudioProcessorEditor::requestPresetSave (const juce::String& name)
+{
+    const auto replacedName = presetNameReplacedBySaving (name);
+
+    if (replacedName.isEmpty())
+        writeUserPreset (name);
+    else
+        askToReplacePreset (name, replacedName);
+}
+
+juce::String OrluneAudioProcessorEditor::presetNameReplacedBySaving (const juce::String& name) const
+{
+    // Names differing only in characters the file name drops share one file; saving one must not
+    // silently replace the other.
+    const auto folder = presets::getTamselUserPresetsDirectory();
+    const auto target = folder.getChildFile (presets::sanitizeTamselPresetFileName (name));
+
+    if (! target.existsAsFile())
+        return {};
+
+    for (const auto& entry : presets::listTamselUserPresets (folder))
+        if (entry.file == target)
+            return entry.name == name ? juce::String() : entry.name;
+
+    return {};
+}
+
+void OrluneAudioProcessorEditor::askToReplacePreset (const juce::String& name, const juce::String& replacedName)
+{
+    const auto fileName = presets::sanitizeTamselPresetFileName (name);
+    replaceDialog = createDialog ("Replace Preset",
+                                  "The file \"" + fileName + "\" holds the preset \"" + replacedName + "\". Saving \"" + name
+                                      + "\" replaces it.",
+                                  juce::MessageBoxIconType::WarningIcon);
+    replaceDialog->addButton ("Replace", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    replaceDialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    showDialog (*replaceDialog, [name] (OrluneAudioProcessorEditor& editor, int result) { editor.replaceDialogFinished (result, name); });
+}
+
+void OrluneAudioProcessorEditor::replaceDialogFinished (int result, const juce::String& name)
+{
+    if (result == 1)
+        writeUserPreset (name);
+
+    replaceDialog.reset();
+}
+
+void OrluneAudioProcessorEditor::writeUserPreset (const juce::String& name)
+{
+    const auto result = presets::saveTamselPresetFile (audioProcessor.apvts, name, presets::getTamselUserPresetsDirectory());
+
+    if (! result.success)
+    {
+        setStatus (result.errorMessage);
+        return;
+    }
+
+    audioProcessor.setCurrentPresetName (name);
+    presets::saveLastUsedPresetName (name);
+    refreshPresetLibrary (name);
+    setStatus ("Saved " + result.file.getFileNameWithoutExtension());
 }
