@@ -1,5 +1,6 @@
 // Test entry point for everything that uses JUCE: sets up the message manager and sends every
-// preset and settings file into a private temporary configuration folder, never the user's own.
+// preset and settings file into a private temporary home and configuration folder, never the
+// user's own.
 
 #include <juce_events/juce_events.h>
 
@@ -12,6 +13,8 @@ int main (int argc, char** argv)
     const auto configHome = juce::File::createTempFile ("orlune-tests-config");
     configHome.createDirectory();
     ::setenv ("XDG_CONFIG_HOME", configHome.getFullPathName().toRawUTF8(), 1);
+    // JUCE resolves the application-data folder from the home folder, so that moves too.
+    ::setenv ("HOME", configHome.getFullPathName().toRawUTF8(), 1);
 
     int result = 0;
     {
