@@ -24,9 +24,8 @@ std::unique_ptr<juce::AudioPluginInstance> loadBuiltVst3 (juce::String& error, d
         return nullptr;
     }
 
-    juce::AudioPluginFormatManager formats;
-    formats.addFormat (new juce::VST3PluginFormat());
-    return formats.createPluginInstance (*description, sampleRate, blockSize, error);
+    juce::VST3PluginFormat format;
+    return format.createInstanceFromDescription (*description, sampleRate, blockSize, error);
 }
 
 } // namespace orlune::test
