@@ -306,6 +306,14 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
     gainChange = gainChange * 0.9f + blockGainChange * 0.1f;
 }
 
+SynthType ProcessingEngine::getChannelSynthType (int channel) const
+{
+    if (channel < 0 || channel >= static_cast<int> (channelSynthTypes.size()))
+        return SynthType::Noise;
+
+    return channelSynthTypes[static_cast<std::size_t> (channel)];
+}
+
 SynthType ProcessingEngine::synthTypeFromIndex (int index)
 {
     return static_cast<SynthType> (((index % 7) + 7) % 7);

@@ -46,6 +46,9 @@ public:
     double getSampleRate() const { return sampleRate; }
     int getNumChannels() const { return numChannels; }
 
+    /** The generator type last given to a channel's synth; Noise for a channel the engine lacks. */
+    SynthType getChannelSynthType (int channel) const;
+
     /** The minimum spacing of two trigger events on one channel, in samples. */
     int getRetriggerGuardSamples() const { return retriggerGuardSamples; }
 

@@ -1,0 +1,263 @@
+#pragma once
+
+#include "dsp/BodyProcessor.h"
+#include "dsp/OutputStage.h"
+#include "dsp/ProcessingEngine.h"
+#include "dsp/SynthEngine.h"
+#include "dsp/TransientCore.h"
+#include "support/DrumSignal.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace orlune::test
+{
+
+namespace dsp = velmora::orlune::dsp;
+
+constexpr double engineTestRate = 48000.0;
+
+/** 5 ms at 48 kHz: the shortest spacing of two trigger events on one channel. */
+constexpr int triggerWindowSamples = 240;
+
+/** Every per-block argument of ProcessingEngine::process. The defaults leave the signal unshaped
+    (0 dB attack and sustain, unity body, fully wet) and make the synthesized layer clearly audible. */
+struct EngineSettings
+{
+    float attack = 0.0f;
+    float sustain = 0.0f;
+    float bodyGain = 1.0f;
+    float bodyTilt = 0.0f;
+    float bodyDamp = 0.0f;
+    float synthLevel = 0.5f;
+    float synthDecay = 0.5f;
+    int synthEngine = 0;
+    float noiseDuration = 50.0f;
+    float impulseFrequency = 1000.0f;
+    float impulseResonance = 0.7f;
+    float fmRatio = 2.0f;
+    float fmIndex = 3.0f;
+    float waveshapeDrive = 4.0f;
+    float waveshapeTone = 0.5f;
+    float additiveBrightness = 0.5f;
+    float additiveInharmonicity = 0.0f;
+    float airFrequency = 2000.0f;
+    float airBandwidth = 0.5f;
+    float clickPitch = 150.0f;
+    float clickSweep = 0.5f;
+    float dryWet = 1.0f;
+    float outputGain = 1.0f;
+    bool cycleEnabled = false;
+    int cycleMode = 0;
+    int cycleHold = 0;
+};
+
+/** Every argument away from its default, so a value handed to the wrong setter changes the sound. */
+inline EngineSettings settingsAwayFromDefaults()
+{
+    EngineSettings s;
+    s.attack = 7.5f;
+    s.sustain = -9.0f;
+    s.bodyGain = 0.8f;
+    s.bodyTilt = 4.0f;
+    s.bodyDamp = 0.35f;
+    s.synthLevel = 0.4f;
+    s.synthDecay = 0.3f;
+    s.noiseDuration = 120.0f;
+    s.impulseFrequency = 2500.0f;
+    s.impulseResonance = 0.9f;
+    s.fmRatio = 3.5f;
+    s.fmIndex = 6.0f;
+    s.waveshapeDrive = 11.0f;
+    s.waveshapeTone = 0.2f;
+    s.additiveBrightness = 0.85f;
+    s.additiveInharmonicity = 0.4f;
+    s.airFrequency = 5000.0f;
+    s.airBandwidth = 0.15f;
+    s.clickPitch = 320.0f;
+    s.clickSweep = 0.9f;
+    s.dryWet = 0.7f;
+    s.outputGain = 0.6f;
+    return s;
+}
+
+inline void processBlock (dsp::ProcessingEngine& engine, juce::AudioBuffer<float>& buffer, const EngineSettings& s,
+                          const dsp::MotionSettings* motion = nullptr)
+{
+    engine.process (buffer, s.attack, s.sustain, s.bodyGain, s.bodyTilt, s.bodyDamp, s.synthLevel, s.synthDecay,
+                    s.synthEngine, s.noiseDuration, s.impulseFrequency, s.impulseResonance, s.fmRatio, s.fmIndex,
+                    s.waveshapeDrive, s.waveshapeTone, s.additiveBrightness, s.additiveInharmonicity,
+                    s.airFrequency, s.airBandwidth, s.clickPitch, s.clickSweep, s.dryWet, s.outputGain,
+                    s.cycleEnabled, s.cycleMode, s.cycleHold, motion);
+}
+
+/** Calls visit (start, length) for consecutive blocks covering numSamples, their sizes repeating
+    the pattern. */
+template <typename Visitor>
+void forEachBlock (int numSamples, const std::vector<int>& blockSizes, Visitor&& visit)
+{
+    std::size_t next = 0;
+    for (int start = 0; start < numSamples;)
+    {
+        const int length = std::min (blockSizes[next], numSamples - start);
+        next = (next + 1) % blockSizes.size();
+        visit (start, length);
+        start += length;
+    }
+}
+
+/** Processes the buffer in place, block by block, as a host would. */
+inline void processInBlocks (dsp::ProcessingEngine& engine, juce::AudioBuffer<float>& buffer, const EngineSettings& s,
+                             const dsp::MotionSettings* motion, const std::vector<int>& blockSizes)
+{
+    forEachBlock (buffer.getNumSamples(), blockSizes, [&] (int start, int length)
+    {
+        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+        processBlock (engine, block, s, motion);
+    });
+}
+
+inline dsp::ProcessingEngine preparedEngine (int numChannels)
+{
+    dsp::ProcessingEngine engine;
+    engine.prepare (engineTestRate, 512, numChannels);
+    return engine;
+}
+
+/** A piecewise constant signal, the same on every channel: each step gives its first sample and level. */
+inline juce::AudioBuffer<float> steps (int numChannels, int numSamples, const std::vector<std::pair<int, float>>& levels)
+{
+    juce::AudioBuffer<float> buffer (numChannels, numSamples);
+    buffer.clear();
+    for (const auto& [start, level] : levels)
+        for (int ch = 0; ch < numChannels; ++ch)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (ch, start), level, numSamples - start);
+    return buffer;
+}
+
+inline juce::AudioBuffer<float> copyOf (const juce::AudioBuffer<float>& buffer)
+{
+    return juce::AudioBuffer<float> (buffer);
+}
+
+/** The shared detector: the largest magnitude over the channels at every sample. */
+inline std::vector<float> linkedDetector (const juce::AudioBuffer<float>& buffer)
+{
+    std::vector<float> detector (static_cast<std::size_t> (buffer.getNumSamples()), 0.0f);
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int n = 0; n < buffer.getNumSamples(); ++n)
+            detector[static_cast<std::size_t> (n)] = std::max (detector[static_cast<std::size_t> (n)],
+                                                               std::abs (buffer.getSample (ch, n)));
+    return detector;
+}
+
+/** The samples on which a transient core fed with this detector raises its flag. */
+inline std::vector<int> flaggedSamples (const std::vector<float>& detector)
+{
+    dsp::TransientCore core (engineTestRate);
+    std::vector<int> flagged;
+    for (std::size_t n = 0; n < detector.size(); ++n)
+    {
+        core.processWithDetector (detector[n], detector[n]);
+        if (core.isTransientDetected())
+            flagged.push_back (static_cast<int> (n));
+    }
+    return flagged;
+}
+
+/** One channel of the signal path assembled from the engine's parts, with cycling and motion off. */
+struct ReferenceChannel
+{
+    dsp::TransientCore core { engineTestRate };
+    dsp::BodyProcessor body { engineTestRate };
+    dsp::SynthEngine synth { engineTestRate };
+    dsp::OutputStage stage { engineTestRate, 50.0f };
+    int lastTrigger = -1000000;
+    int triggers = 0;
+
+    void configure (const EngineSettings& s)
+    {
+        core.setAttackGain (s.attack);
+        core.setSustainGain (s.sustain);
+        body.setGain (s.bodyGain);
+        body.setTilt (s.bodyTilt);
+        body.setDamping (s.bodyDamp);
+        synth.setType (dsp::ProcessingEngine::synthTypeFromIndex (s.synthEngine));
+        synth.setGain (s.synthLevel);
+        synth.setDecayRate (s.synthDecay);
+        synth.setNoiseDuration (s.noiseDuration);
+        synth.setImpulseFrequency (s.impulseFrequency);
+        synth.setImpulseResonance (s.impulseResonance);
+        synth.setFmRatio (s.fmRatio);
+        synth.setFmIndex (s.fmIndex);
+        synth.setWaveshapeDrive (s.waveshapeDrive);
+        synth.setWaveshapeTone (s.waveshapeTone);
+        synth.setAdditiveBrightness (s.additiveBrightness);
+        synth.setAdditiveInharmonicity (s.additiveInharmonicity);
+        synth.setAirCenterFrequency (s.airFrequency);
+        synth.setAirBandwidth (s.airBandwidth);
+        synth.setClickPitch (s.clickPitch);
+        synth.setClickSweep (s.clickSweep);
+        stage.setDryWet (s.dryWet);
+        stage.setGain (s.outputGain);
+    }
+
+    /** Body and synth start on a flagged sample only when the last start lies 5 ms or more back. */
+    float process (float x, float detector, int sampleIndex)
+    {
+        const float y = core.processWithDetector (x, detector);
+        if (core.isTransientDetected() && sampleIndex - lastTrigger >= triggerWindowSamples)
+        {
+            lastTrigger = sampleIndex;
+            ++triggers;
+            body.startBody();
+            synth.trigger();
+        }
+        return stage.process (x, body.process (y) + synth.process());
+    }
+};
+
+/** What the engine should make of the input with these settings, built from its parts. Returns the
+    output and the number of trigger events of channel 0. */
+inline std::pair<juce::AudioBuffer<float>, int> referenceOutput (const juce::AudioBuffer<float>& input,
+                                                                 const EngineSettings& s, int blockSize)
+{
+    auto output = copyOf (input);
+    const auto detector = linkedDetector (input);
+    std::vector<ReferenceChannel> channels (static_cast<std::size_t> (input.getNumChannels()));
+
+    forEachBlock (input.getNumSamples(), { blockSize }, [&] (int start, int length)
+    {
+        for (auto& channel : channels)
+            channel.configure (s);
+
+        for (int n = start; n < start + length; ++n)
+            for (std::size_t ch = 0; ch < channels.size(); ++ch)
+                output.setSample (static_cast<int> (ch), n,
+                                  channels[ch].process (input.getSample (static_cast<int> (ch), n),
+                                                        detector[static_cast<std::size_t> (n)], n));
+    });
+
+    return { std::move (output), channels.empty() ? 0 : channels.front().triggers };
+}
+
+/** Compares two buffers sample by sample over their common channels. */
+inline ::testing::AssertionResult samplesEqual (const juce::AudioBuffer<float>& actual,
+                                                const juce::AudioBuffer<float>& expected, int numChannels)
+{
+    for (int ch = 0; ch < numChannels; ++ch)
+        for (int n = 0; n < expected.getNumSamples(); ++n)
+            if (actual.getSample (ch, n) != expected.getSample (ch, n))
+                return ::testing::AssertionFailure() << "channel " << ch << " sample " << n << ": "
+                                                     << actual.getSample (ch, n) << " instead of "
+                                                     << expected.getSample (ch, n);
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace orlune::test

@@ -1,0 +1,349 @@
+#include "dsp/ProcessingEngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace orlune::test;
+using dsp::SynthType;
+
+namespace
+{
+
+constexpr int hitPeriod = 12000; // 250 ms
+
+struct EngineSnapshot
+{
+    int cycleIndex;
+    float transientActivity;
+    float gainChange;
+};
+
+EngineSnapshot snapshotOf (const dsp::ProcessingEngine& engine)
+{
+    return { engine.getCycleIndex(), engine.getTransientActivity(), engine.getGainChange() };
+}
+
+/** An engine that has processed hits with a boosted attack and cycling on, so none of its published
+    values is at its initial value. */
+dsp::ProcessingEngine busyEngine()
+{
+    auto engine = preparedEngine (2);
+    EngineSettings settings;
+    settings.attack = 12.0f;
+    settings.cycleEnabled = true;
+    auto hits = drumHits (2, 2 * hitPeriod, hitPeriod);
+    processInBlocks (engine, hits, settings, nullptr, { 512 });
+    return engine;
+}
+
+} // namespace
+
+TEST (ProcessingEngineFlow, UnpreparedEngineLeavesAudioAndValuesAlone)
+{
+    dsp::ProcessingEngine engine;
+    const auto input = drumHits (2, 4096, 2048);
+    auto buffer = copyOf (input);
+
+    EngineSettings settings;
+    settings.attack = 12.0f;
+    settings.cycleEnabled = true;
+    processBlock (engine, buffer, settings);
+
+    EXPECT_TRUE (samplesEqual (buffer, input, 2));
+    EXPECT_EQ (engine.getTransientActivity(), 0.0f);
+    EXPECT_EQ (engine.getGainChange(), 0.0f);
+    EXPECT_EQ (engine.getCycleIndex(), 0);
+}
+
+TEST (ProcessingEngineFlow, CallsWithNothingToProcessChangeNothing)
+{
+    struct Case
+    {
+        const char* name;
+        int preparedChannels;
+        int bufferChannels;
+        int bufferSamples;
+    };
+    const Case cases[] = {
+        { "prepared again without channels", 0, 2, 512 },
+        { "prepared again with a negative channel count", -3, 2, 512 },
+        { "block without samples", 2, 2, 0 },
+        { "buffer without channels", 2, 0, 512 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto engine = busyEngine();
+        const auto before = snapshotOf (engine);
+        ASSERT_NE (before.cycleIndex, 0);
+        ASSERT_GT (before.transientActivity, 0.0f);
+        ASSERT_GT (before.gainChange, 0.0f);
+
+        engine.prepare (engineTestRate, 512, c.preparedChannels);
+        const auto input = drumHits (c.bufferChannels, c.bufferSamples, 256);
+        auto buffer = copyOf (input);
+        EngineSettings settings;
+        settings.cycleEnabled = true;
+        processBlock (engine, buffer, settings);
+
+        EXPECT_TRUE (samplesEqual (buffer, input, c.bufferChannels));
+        const auto after = snapshotOf (engine);
+        EXPECT_EQ (after.cycleIndex, before.cycleIndex);
+        EXPECT_EQ (after.transientActivity, before.transientActivity);
+        EXPECT_EQ (after.gainChange, before.gainChange);
+    }
+}
+
+TEST (ProcessingEngineFlow, ProcessesOnlyChannelsThatAreBothPreparedAndPresent)
+{
+    struct Case
+    {
+        int preparedChannels;
+        int bufferChannels;
+    };
+    const Case cases[] = { { 1, 3 }, { 2, 1 }, { 2, 2 }, { 3, 2 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.preparedChannels << " prepared, " << c.bufferChannels << " in the buffer");
+        const int processed = std::min (c.preparedChannels, c.bufferChannels);
+        const auto input = drumHits (c.bufferChannels, 3 * hitPeriod / 2, hitPeriod);
+        EngineSettings settings;
+        settings.attack = 6.0f;
+        settings.synthEngine = 3;
+
+        auto engine = preparedEngine (c.preparedChannels);
+        auto buffer = copyOf (input);
+        processInBlocks (engine, buffer, settings, nullptr, { 512 });
+
+        // An engine with exactly the processed channels, fed with only those, gives the same result.
+        auto exactEngine = preparedEngine (processed);
+        juce::AudioBuffer<float> exact (processed, input.getNumSamples());
+        for (int ch = 0; ch < processed; ++ch)
+            exact.copyFrom (ch, 0, input, ch, 0, input.getNumSamples());
+        processInBlocks (exactEngine, exact, settings, nullptr, { 512 });
+
+        EXPECT_TRUE (samplesEqual (buffer, exact, processed));
+        for (int ch = processed; ch < c.bufferChannels; ++ch)
+            for (int n = 0; n < input.getNumSamples(); ++n)
+                ASSERT_EQ (buffer.getSample (ch, n), input.getSample (ch, n)) << "channel " << ch << " sample " << n;
+    }
+}
+
+TEST (ProcessingEngineFlow, DigitalSilenceDecaysTheActivityValuesBlockByBlock)
+{
+    auto engine = busyEngine();
+    EngineSettings settings;
+    settings.attack = 12.0f;
+
+    // A long silent stretch first lets the detector's envelopes die away completely.
+    juce::AudioBuffer<float> silence (2, 48000);
+    silence.clear();
+    processBlock (engine, silence, settings);
+
+    for (int block = 0; block < 5; ++block)
+    {
+        const auto before = snapshotOf (engine);
+        ASSERT_GT (before.transientActivity, 0.0f);
+        ASSERT_GT (before.gainChange, 0.0f);
+
+        juce::AudioBuffer<float> quiet (2, 256);
+        quiet.clear();
+        processBlock (engine, quiet, settings);
+
+        EXPECT_FLOAT_EQ (engine.getTransientActivity(), before.transientActivity * 0.95f);
+        EXPECT_FLOAT_EQ (engine.getGainChange(), before.gainChange * 0.9f);
+    }
+}
+
+TEST (ProcessingEngineFlow, AStreamOfHitsDrivesTheActivityValuesToTheirLimits)
+{
+    // Every 100 ms block starts with a 50 ms pulse out of quiet: the attack amount reaches 1 on its
+    // first sample, where +-15 dB of attack gain measures beyond the +-12 dB scale, and has almost
+    // vanished by its last, so only the strongest measurement of a block gives the full value.
+    const std::pair<float, float> cases[] = { { 15.0f, 1.0f }, { -15.0f, -1.0f } };
+
+    for (const auto& [attack, sign] : cases)
+    {
+        SCOPED_TRACE (attack);
+        auto engine = preparedEngine (2);
+        EngineSettings settings;
+        settings.attack = attack;
+
+        float expectedGainChange = 0.0f;
+        for (int block = 0; block < 30; ++block)
+        {
+            auto pulse = steps (2, 4800, { { 0, 0.5f }, { 2400, 0.0f } });
+            processBlock (engine, pulse, settings);
+            expectedGainChange = expectedGainChange * 0.9f + sign * 0.1f;
+
+            EXPECT_EQ (engine.getTransientActivity(), 1.0f) << "a louder block peak is taken at once";
+            EXPECT_NEAR (engine.getGainChange(), expectedGainChange, 1.0e-5f) << "block " << block;
+        }
+    }
+}
+
+TEST (ProcessingEngineFlow, AHitOnOneChannelTriggersEveryChannelWithTheSameEngine)
+{
+    auto engine = preparedEngine (2);
+    for (int i = 0; i < 3; ++i)
+        engine.advanceEngineCycle (0, 0);
+    ASSERT_EQ (engine.getCycleIndex(), 3);
+
+    // Channel 0 steps up once; channel 1 stays silent, so everything it outputs is its synth.
+    juce::AudioBuffer<float> buffer (2, 2048);
+    buffer.clear();
+    juce::FloatVectorOperations::fill (buffer.getWritePointer (0, 100), 0.25f, 2048 - 100);
+
+    EngineSettings settings;
+    settings.synthLevel = 0.3f;
+    settings.cycleEnabled = true;
+    processBlock (engine, buffer, settings);
+
+    EXPECT_EQ (engine.getCycleIndex(), 4) << "both channels triggered on the same sample: one trigger event";
+    EXPECT_EQ (engine.getChannelSynthType (0), SynthType::Waveshape);
+    EXPECT_EQ (engine.getChannelSynthType (1), SynthType::Waveshape);
+
+    float synthPeak = 0.0f;
+    for (int n = 0; n < 2048; ++n)
+    {
+        const float synth = buffer.getSample (1, n);
+        synthPeak = std::max (synthPeak, std::abs (synth));
+        const float dry = n >= 100 ? 0.25f : 0.0f;
+        EXPECT_NEAR (buffer.getSample (0, n) - dry, synth, 1.0e-6f) << n;
+    }
+    EXPECT_GT (synthPeak, 0.01f);
+}
+
+TEST (ProcessingEngineFlow, MatchesTheSignalPathBuiltFromItsParts)
+{
+    auto settings = settingsAwayFromDefaults();
+
+    const auto input = drumHits (2, 2 * hitPeriod, hitPeriod / 2);
+    const auto flags = flaggedSamples (linkedDetector (input));
+    const auto flagsInsideWindow = std::adjacent_find (flags.begin(), flags.end(), [] (int a, int b)
+                                                       { return b - a < triggerWindowSamples; });
+    ASSERT_NE (flagsInsideWindow, flags.end()) << "the hits should raise flags closer than 5 ms";
+
+    for (int engineIndex = 0; engineIndex < 7; ++engineIndex)
+    {
+        SCOPED_TRACE (testing::Message() << "engine " << engineIndex);
+        settings.synthEngine = engineIndex;
+        const auto [expected, triggers] = referenceOutput (input, settings, 300);
+        ASSERT_GE (triggers, 4);
+        ASSERT_LT (triggers, static_cast<int> (flags.size()));
+
+        auto engine = preparedEngine (2);
+        auto buffer = copyOf (input);
+        processInBlocks (engine, buffer, settings, nullptr, { 300 });
+
+        EXPECT_TRUE (samplesEqual (buffer, expected, 2));
+    }
+}
+
+TEST (ProcessingEngineTriggerWindow, FlagsWithinFiveMillisecondsOfATriggerDoNotCount)
+{
+    // A step from silence to 0.1 at sample 100 and a second rise to 0.8 some samples later.
+    struct Case
+    {
+        int secondRiseOffset;
+        int expectedTriggerEvents;
+    };
+    const Case cases[] = {
+        { 3, 1 },
+        { triggerWindowSamples / 2, 1 },
+        { triggerWindowSamples - 2, 1 },
+        { triggerWindowSamples, 2 },
+        { 3 * triggerWindowSamples, 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "second rise after " << c.secondRiseOffset << " samples");
+        const int secondRise = 100 + c.secondRiseOffset;
+        const auto input = steps (2, 2000, { { 100, 0.1f }, { secondRise, 0.8f } });
+
+        // The core itself flags both rises; the engine must ignore the flags inside the window.
+        const auto flags = flaggedSamples (linkedDetector (input));
+        ASSERT_NE (std::find (flags.begin(), flags.end(), 100), flags.end());
+        ASSERT_NE (std::find (flags.begin(), flags.end(), secondRise), flags.end());
+        ASSERT_EQ (flags.back() - 100 < triggerWindowSamples, c.expectedTriggerEvents == 1);
+
+        auto engine = preparedEngine (2);
+        auto buffer = copyOf (input);
+        EngineSettings settings;
+        settings.cycleEnabled = true;
+        processBlock (engine, buffer, settings);
+
+        EXPECT_EQ (engine.getCycleIndex(), c.expectedTriggerEvents);
+        EXPECT_EQ (referenceOutput (input, settings, 2000).second, c.expectedTriggerEvents);
+    }
+}
+
+TEST (ProcessingEngineTriggerWindow, EachChannelKeepsItsOwnWindow)
+{
+    auto engine = preparedEngine (2);
+    EngineSettings settings;
+    settings.cycleEnabled = true;
+
+    // A block with only channel 0: it triggers at sample 50 and plays engine 0.
+    auto first = steps (1, 100, { { 50, 0.1f } });
+    processBlock (engine, first, settings);
+    ASSERT_EQ (engine.getCycleIndex(), 1);
+
+    // The next block rises on both channels 50 samples later: inside channel 0's window, while
+    // channel 1 has never triggered.
+    auto second = steps (2, 400, { { 0, 0.8f } });
+    std::vector<float> channel0Detector (100, 0.0f);
+    std::fill (channel0Detector.begin() + 50, channel0Detector.end(), 0.1f);
+    channel0Detector.resize (500, 0.8f);
+    const auto channel0Flags = flaggedSamples (channel0Detector);
+    ASSERT_NE (std::find (channel0Flags.begin(), channel0Flags.end(), 100), channel0Flags.end());
+
+    processBlock (engine, second, settings);
+
+    EXPECT_EQ (engine.getCycleIndex(), 2);
+    EXPECT_EQ (engine.getChannelSynthType (0), SynthType::Noise);
+    EXPECT_EQ (engine.getChannelSynthType (1), SynthType::Impulse);
+}
+
+TEST (ProcessingEngineFlow, NonFiniteInputIsProcessedAsSilence)
+{
+    const float badValues[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity() };
+    // (channel, sample): inside a hit, on one channel only, on both channels at once, at a block start.
+    const std::pair<int, int> badSamples[] = { { 0, 30 }, { 1, 30 }, { 0, 2000 }, { 1, 2000 }, { 1, 5000 }, { 0, 6144 } };
+
+    dsp::MotionSettings motion;
+    for (auto& lane : motion.lanes)
+        lane = { true, 7, 0.6f, 2 };
+
+    EngineSettings settings;
+    settings.attack = 9.0f;
+    settings.sustain = -6.0f;
+    settings.cycleEnabled = true;
+
+    for (const float bad : badValues)
+    {
+        SCOPED_TRACE (bad);
+        auto poisoned = drumHits (2, hitPeriod, 3000);
+        auto zeroed = copyOf (poisoned);
+        for (const auto& [ch, n] : badSamples)
+        {
+            poisoned.setSample (ch, n, bad);
+            zeroed.setSample (ch, n, 0.0f);
+        }
+
+        auto engine = preparedEngine (2);
+        auto cleanEngine = preparedEngine (2);
+        processInBlocks (engine, poisoned, settings, &motion, { 512 });
+        processInBlocks (cleanEngine, zeroed, settings, &motion, { 512 });
+
+        EXPECT_TRUE (samplesEqual (poisoned, zeroed, 2));
+        EXPECT_EQ (engine.getTransientActivity(), cleanEngine.getTransientActivity());
+        EXPECT_EQ (engine.getGainChange(), cleanEngine.getGainChange());
+        EXPECT_EQ (engine.getCycleIndex(), cleanEngine.getCycleIndex());
+    }
+}
