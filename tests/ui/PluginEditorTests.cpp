@@ -18,12 +18,6 @@ using Bounds = juce::Rectangle<int>;
 class EditorTest : public ::testing::Test
 {
 protected:
-    EditorTest()
-    {
-        // Keep the user's presets out: the preset box lists the (private) test folder.
-        presets::getTamselUserPresetsDirectory().deleteRecursively();
-    }
-
     void selectEngine (int engine)
     {
         setPlainValue (processor.apvts, "syn_engine", static_cast<float> (engine));
@@ -262,6 +256,25 @@ TEST_F (EditorControls, MetersReadTheProcessorFeed)
     EXPECT_FLOAT_EQ (Access::display (Access::inputSparkline (*editor), 0), std::pow (0.5f, 0.72f));
     EXPECT_EQ (Access::display (Access::outputSparkline (*editor), 0), 0.0f);
     EXPECT_FLOAT_EQ (Access::smoothedActivity (Access::outputSparkline (*editor)), std::sqrt (0.7f));
+}
+
+TEST_F (EditorControls, TempoBoxTurnsGreenWithAHostTempo)
+{
+    const auto tempoOutline = [this]
+    {
+        Canvas canvas (960, 640);
+        editor->paint (canvas.graphics);
+        const auto box = Access::tempoBox (*editor);
+        return canvas.image.getPixelAt (box.getX() + 30, box.getY());
+    };
+
+    const auto internal = tempoOutline();
+    processor.hostTempoAvailable = true;
+    processor.hostBpm = 97.5f;
+    const auto host = tempoOutline();
+
+    EXPECT_GT (internal.getBlue(), internal.getGreen() + 10);
+    EXPECT_GT (host.getGreen(), host.getBlue() + 5);
 }
 
 TEST_F (EditorControls, EditorPaintsAndReopensWhileTheProcessorLives)
