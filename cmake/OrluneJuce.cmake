@@ -84,3 +84,12 @@ target_compile_options(Orlune PRIVATE ${ORLUNE_WARNINGS})
 # Where the built bundles land, for the host-level tests and the install script.
 set(ORLUNE_VST3_BUNDLE "$<GENEX_EVAL:$<TARGET_PROPERTY:Orlune_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
 set(ORLUNE_LV2_BUNDLE "$<GENEX_EVAL:$<TARGET_PROPERTY:Orlune_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>")
+
+if(ORLUNE_SYSTEM_JUCE)
+    # JUCE 7.0.5 describes LV2 option values normalised while the ports take plain values;
+    # rewrite them after JUCE has generated the description.
+    add_custom_command(TARGET Orlune_LV2 POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -DTTL=$<TARGET_FILE_DIR:Orlune_LV2>/dsp.ttl
+                -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/FixLv2ScalePoints.cmake
+        VERBATIM)
+endif()

@@ -899,7 +899,7 @@ juce::String OrluneAudioProcessorEditor::presetNameReplacedBySaving (const juce:
     // Names differing only in characters the file name drops share one file; saving one must not
     // silently replace the other.
     const auto folder = presets::getTamselUserPresetsDirectory();
-    const auto target = folder.getChildFile (presets::sanitizeTamselPresetFileName (name));
+    const auto target = presets::getTamselPresetFile (folder, name);
 
     if (! target.existsAsFile())
         return {};

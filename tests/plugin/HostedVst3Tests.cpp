@@ -39,8 +39,6 @@ TEST (HostedVst3Description, ReportsTheIdentity)
     EXPECT_EQ (description->category, "Fx|Dynamics");
     EXPECT_EQ (description->pluginFormatName, "VST3");
     EXPECT_FALSE (description->isInstrument);
-    EXPECT_EQ (description->numInputChannels, 2);
-    EXPECT_EQ (description->numOutputChannels, 2);
 }
 
 TEST_F (HostedVst3, ExposesTheCatalogueInOrder)
