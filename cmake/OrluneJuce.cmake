@@ -79,7 +79,9 @@ target_compile_definitions(Orlune INTERFACE
     $<FILTER:$<TARGET_PROPERTY:Orlune,COMPILE_DEFINITIONS>,EXCLUDE,JucePlugin_Build_|JUCE_SHARED_CODE>)
 target_link_libraries(Orlune INTERFACE orlune_dsp)
 
-target_compile_options(Orlune PRIVATE ${ORLUNE_WARNINGS})
+# Our own sources get the project's warnings; the JUCE modules compiled into the same library keep
+# the framework's defaults.
+set_source_files_properties(${ORLUNE_SHELL_SOURCES} PROPERTIES COMPILE_OPTIONS "${ORLUNE_WARNINGS}")
 
 # Where the built bundles land, for the host-level tests and the install script.
 set(ORLUNE_VST3_BUNDLE "$<GENEX_EVAL:$<TARGET_PROPERTY:Orlune_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
