@@ -102,8 +102,12 @@ float SoftLimiter::process(float x) const
 
     // The excess over the threshold is compressed by d / sqrt(d² + 1), which
     // has slope 1 at d = 0 and approaches 1, so the output approaches 1.5 T.
+    // The excess is held below the point where its square would overflow (an
+    // infinite square gives T instead of 1.5 T, an infinite excess gives NaN);
+    // from far below that point on the curve is 1.5 T in single precision.
+    constexpr float largestExcess = 1.0e18f;
     const float ratio = magnitude / threshold;
-    const float excess = ratio - 1.0f;
+    const float excess = std::min(ratio - 1.0f, largestExcess);
     const float shaped = 1.0f + 0.5f * excess / std::sqrt(excess * excess + 1.0f);
     return std::copysign(threshold * shaped, x);
 }
