@@ -67,7 +67,8 @@ protected:
     float attack() { return plainValue (processor.apvts, "attack"); }
 
     juce::File userFolder = presets::getTamselUserPresetsDirectory();
-    juce::File outsideFolder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("orlune-ui-outside");
+    // Unique per test process: ctest runs several of them at once.
+    juce::File outsideFolder = juce::File::createTempFile ("orlune-ui-outside");
     OrluneAudioProcessor processor;
     std::unique_ptr<OrluneAudioProcessorEditor> editor;
 };
