@@ -1,5 +1,6 @@
 #include "dsp/AdditiveTransient.h"
 
+#include "dsp/FastMath.h"
 #include "dsp/GeneratorMath.h"
 
 #include <algorithm>
@@ -15,42 +16,55 @@ constexpr std::array<float, AdditiveTransient::maxHarmonics> startPhases {
     0.8541020f, 0.1803398f, 0.5065784f, 0.8328161f, 0.1590538f, 0.4852924f, 0.8115311f, 0.1377678f,
     0.4640045f, 0.7902451f, 0.1164818f, 0.4427185f, 0.7689590f, 0.0951958f, 0.4214363f, 0.7476730f
 };
+
+float partialNumber(std::size_t index)
+{
+    return static_cast<float>(index + 1);
+}
 } // namespace
 
 AdditiveTransient::AdditiveTransient(double initialSampleRate)
 {
+    updateTilts();
     setSampleRate(initialSampleRate);
 }
 
 void AdditiveTransient::setSampleRate(double newSampleRate)
 {
     sampleRate = validSampleRate(newSampleRate);
+    updateIncrements();
     updateDurationSamples();
 }
 
 void AdditiveTransient::setFundamental(float hz)
 {
-    fundamental = std::clamp(hz, 50.0f, 2000.0f);
+    if (storeIfChanged(fundamental, std::clamp(hz, 50.0f, 2000.0f)))
+        updateIncrements();
 }
 
 void AdditiveTransient::setNumHarmonics(std::size_t n)
 {
-    numHarmonics = std::clamp(n, std::size_t { 1 }, maxHarmonics);
+    // Partials beyond the old count have not been advanced.
+    if (storeIfChanged(numHarmonics, std::clamp(n, std::size_t { 1 }, maxHarmonics)))
+        envelopesStale = true;
 }
 
 void AdditiveTransient::setHarmonicDecay(float value)
 {
-    harmonicDecay = clampToUnit(value);
+    if (storeIfChanged(harmonicDecay, clampToUnit(value)))
+        envelopesStale = true;
 }
 
 void AdditiveTransient::setInharmonicity(float value)
 {
-    inharmonicity = clampToUnit(value);
+    if (storeIfChanged(inharmonicity, clampToUnit(value)))
+        updateIncrements();
 }
 
 void AdditiveTransient::setBrightness(float value)
 {
-    brightness = clampToUnit(value);
+    if (storeIfChanged(brightness, clampToUnit(value)))
+        updateTilts();
 }
 
 void AdditiveTransient::setDuration(float ms)
@@ -61,12 +75,58 @@ void AdditiveTransient::setDuration(float ms)
 
 void AdditiveTransient::setDecayRate(float rate)
 {
-    decayRate = clampToUnit(rate);
+    if (storeIfChanged(decayRate, clampToUnit(rate)))
+        envelopesStale = true;
 }
 
 void AdditiveTransient::updateDurationSamples()
 {
-    durationSamples = durationToSamples(durationMs, sampleRate);
+    if (storeIfChanged(durationSamples, durationToSamples(durationMs, sampleRate)))
+        envelopesStale = true;
+}
+
+void AdditiveTransient::updateTilts()
+{
+    // Brightness tilt: 1/h at brightness 0, flat at 1.
+    for (std::size_t i = 0; i < maxHarmonics; ++i)
+        tilts[i] = 1.0f / std::pow(partialNumber(i), 1.0f - brightness);
+}
+
+void AdditiveTransient::updateIncrements()
+{
+    for (std::size_t i = 0; i < maxHarmonics; ++i)
+    {
+        const float hf = partialNumber(i);
+        // Stiff-string style stretching; 1 when the inharmonicity is 0.
+        const float stretch = std::sqrt(1.0f + 0.01f * inharmonicity * hf * hf);
+        increments[i] = (fundamental * hf) * stretch / static_cast<float>(sampleRate);
+    }
+}
+
+// At position n the envelope is exp(−n × d) with d = (8 − 6 × decayRate) / durationSamples,
+// and partial h follows it raised to 1 + 0.5 × harmonicDecay × (h − 1): from one partial to
+// the next both the value and the per-sample ratio change by a constant factor.
+void AdditiveTransient::updateEnvelopes()
+{
+    const double decayPerSample =
+        durationSamples > 0 ? static_cast<double>(8.0f - 6.0f * decayRate) / static_cast<double>(durationSamples) : 0.0;
+    const double partialStep = 0.5 * static_cast<double>(harmonicDecay) * decayPerSample;
+    const double elapsed = static_cast<double>(position);
+
+    envelope.restart(decayPerSample, position);
+    const double ratioStep = std::exp(-partialStep);
+    const double envelopeStep = std::exp(-partialStep * elapsed);
+
+    double ratio = std::exp(-decayPerSample);
+    double value = std::exp(-decayPerSample * elapsed);
+    for (std::size_t i = 0; i < maxHarmonics; ++i)
+    {
+        partialRatios[i] = ratio;
+        partialEnvelopes[i] = value;
+        ratio *= ratioStep;
+        value *= envelopeStep;
+    }
+    envelopesStale = false;
 }
 
 void AdditiveTransient::trigger()
@@ -74,6 +134,7 @@ void AdditiveTransient::trigger()
     active = true;
     position = 0;
     phases = startPhases;
+    updateEnvelopes();
 }
 
 void AdditiveTransient::reset()
@@ -91,33 +152,36 @@ float AdditiveTransient::process()
         return 0.0f;
     }
 
-    const float t = static_cast<float>(position) / static_cast<float>(durationSamples);
-    const float logEnvelope = -t * (8.0f - 6.0f * decayRate);
-    const float envelope = std::exp(logEnvelope);
+    if (envelopesStale)
+        updateEnvelopes();
+
+    // The weights and sines of all partials first (a loop without a running sum
+    // vectorises), then the two sums in partial order.
+    std::array<float, maxHarmonics> weights;
+    std::array<float, maxHarmonics> sines;
+    const std::size_t count = numHarmonics;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        weights[i] = tilts[i] * static_cast<float>(partialEnvelopes[i]);
+        partialEnvelopes[i] *= partialRatios[i];
+        sines[i] = fastSin(phases[i] * 2.0f * 3.1415927f);
+        phases[i] = advanceCyclePhase(phases[i], increments[i]);
+    }
 
     float sum = 0.0f;
     float total = 0.0f;
-    for (std::size_t h = 1; h <= numHarmonics; ++h)
+    for (std::size_t i = 0; i < count; ++i)
     {
-        const float hf = static_cast<float>(h);
-        // Stiff-string style stretching; 1 when the inharmonicity is 0.
-        const float stretch = std::sqrt(1.0f + 0.01f * inharmonicity * hf * hf);
-        // Brightness tilt (1/h at brightness 0, flat at 1) times the envelope
-        // raised to 1 + 0.5 × harmonicDecay × (h − 1).
-        const float weight = (1.0f / std::pow(hf, 1.0f - brightness))
-                             * std::exp((harmonicDecay * (hf - 1.0f) * 0.5f + 1.0f) * logEnvelope);
-        total += weight;
-
-        float& phase = phases[h - 1];
-        sum += weight * std::sin(phase * 2.0f * 3.1415927f);
-        phase = advanceCyclePhase(phase, (fundamental * hf) * stretch / static_cast<float>(sampleRate));
+        total += weights[i];
+        sum += weights[i] * sines[i];
     }
 
     // Normalise only while the total weight is at least 1, so the sum never exceeds 1.
     if (total > 0.001f && total >= 1.0f)
         sum = sum / total;
 
+    const float e = envelope.next();
     position += 1;
-    return envelope * sum;
+    return e * sum;
 }
 } // namespace velmora::orlune::dsp

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/GeneratorMath.h"
+
 #include <array>
 #include <cstddef>
 
@@ -7,6 +9,12 @@ namespace velmora::orlune::dsp
 {
 // Up to 16 sine partials with a brightness tilt, optional inharmonic stretching
 // and a faster decay of the upper partials.
+//
+// Everything that depends only on the settings (each partial's tilt, phase
+// increment and decay) is computed in the setters; the envelopes run as
+// double-precision geometric sequences and the sines use fastSin, so a sample
+// costs a few multiply-adds per partial instead of a pow, an exp, a sin and a
+// square root.
 class AdditiveTransient
 {
 public:
@@ -59,5 +67,21 @@ private:
     std::size_t position = 0;
     std::size_t durationSamples = 0;
     std::array<float, maxHarmonics> phases {};
+
+    // Per partial: 1 / h^(1 − brightness), the phase increment in cycles, and
+    // the partial's envelope now and its ratio from one sample to the next.
+    std::array<float, maxHarmonics> tilts {};
+    std::array<float, maxHarmonics> increments {};
+    std::array<double, maxHarmonics> partialEnvelopes {};
+    std::array<double, maxHarmonics> partialRatios {};
+    // The overall envelope exp(−t × (8 − 6 × decayRate)).
+    DecayingExponential envelope;
+    // Set when a setting the envelopes depend on changed; they are brought up to
+    // date at the next trigger or sample.
+    bool envelopesStale = true;
+
+    void updateTilts();
+    void updateIncrements();
+    void updateEnvelopes();
 };
 } // namespace velmora::orlune::dsp

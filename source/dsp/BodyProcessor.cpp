@@ -1,5 +1,7 @@
 #include "dsp/BodyProcessor.h"
 
+#include "dsp/FastMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,6 +27,7 @@ void BodyProcessor::setSampleRate(double newSampleRate)
     // 50 ms one-pole level follower.
     levelCoeff = std::exp(-1.0f / (static_cast<float>(sampleRate) * 0.05f));
     updateTiltCoefficients();
+    updateDampingGlide();
 }
 
 void BodyProcessor::setGain(float linear)
@@ -44,7 +47,27 @@ void BodyProcessor::setDecayShape(DecayShape shape)
 
 void BodyProcessor::setDamping(float amount)
 {
-    damping = amount < 0.0f ? 0.0f : std::min(amount, 1.0f);
+    const float clamped = amount < 0.0f ? 0.0f : std::min(amount, 1.0f);
+    if (clamped == damping)
+        return;
+    damping = clamped;
+    updateDampingGlide();
+}
+
+// The cutoff falls from 0.45 × the sample rate towards 2000 × (1 − d) + 200 Hz
+// with the time constant 2 / d seconds (20 s below d = 0.1); the glide restarts
+// from the current sample.
+void BodyProcessor::updateDampingGlide()
+{
+    const float d = damping;
+    const float fs = static_cast<float>(sampleRate);
+    const float glideSeconds = d < 0.1f ? 20.0f : 2.0f / d;
+    lowestCutoff = 2000.0f * (1.0f - d) + 200.0f;
+    cutoffSpan = 0.45f * fs - lowestCutoff;
+
+    const double decayPerSample = 1.0 / (static_cast<double>(fs) * static_cast<double>(glideSeconds));
+    glideRatio = std::exp(-decayPerSample);
+    glide = std::exp(-decayPerSample * static_cast<double>(samplesSinceStart));
 }
 
 void BodyProcessor::setTilt(float dB)
@@ -81,11 +104,13 @@ void BodyProcessor::startBody()
 {
     samplesSinceStart = 0;
     dampingState = 0.0f;
+    glide = 1.0;
 }
 
 void BodyProcessor::reset()
 {
     samplesSinceStart = 0;
+    glide = 1.0;
     tiltPrevInput = 0.0f;
     tiltPrevOutput = 0.0f;
     dampingState = 0.0f;
@@ -124,11 +149,8 @@ float BodyProcessor::applyDamping(float x)
         return x;
 
     const float fs = static_cast<float>(sampleRate);
-    const float t = static_cast<float>(samplesSinceStart) / fs;
-    const float lowestCutoff = 2000.0f * (1.0f - d) + 200.0f;
-    const float glideSeconds = d < 0.1f ? 20.0f : 2.0f / d;
-    const float cutoff = (0.45f * fs - lowestCutoff) * std::exp(-t / glideSeconds) + lowestCutoff;
-    const float k = std::exp(-(cutoff * 6.2831855f) / fs);
+    const float cutoff = cutoffSpan * static_cast<float>(glide) + lowestCutoff;
+    const float k = fastExp(-(cutoff * 6.2831855f) / fs);
 
     dampingState = dampingState + (1.0f - k) * (x - dampingState);
     return (1.0f - d) * x + d * dampingState;
@@ -138,6 +160,9 @@ float BodyProcessor::process(float x)
 {
     levelEnvelope = levelCoeff * levelEnvelope + (1.0f - levelCoeff) * std::abs(x);
     ++samplesSinceStart;
+    // Far below anything a float cutoff can show the glide is over; stopping at 0
+    // keeps a long body from running into subnormal numbers.
+    glide = glide > 1e-30 ? glide * glideRatio : 0.0;
 
     float y = x * gain;
     y = y * calculateExtensionGain();

@@ -61,6 +61,16 @@ private:
     float levelEnvelope = 0.0f;
     float levelCoeff = 0.0f;
     std::size_t samplesSinceStart = 0;
+
+    // The damping low-pass from the damping amount: its lowest cutoff, the span
+    // the cutoff glides down, and the glide exp(−t / glideSeconds) at the current
+    // sample with its ratio from one sample to the next.
+    float lowestCutoff = 2200.0f;
+    float cutoffSpan = 0.0f;
+    double glide = 1.0;
+    double glideRatio = 1.0;
+
+    void updateDampingGlide();
 };
 
 } // namespace velmora::orlune::dsp

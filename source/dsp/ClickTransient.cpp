@@ -1,5 +1,6 @@
 #include "dsp/ClickTransient.h"
 
+#include "dsp/FastMath.h"
 #include "dsp/GeneratorMath.h"
 
 #include <algorithm>
@@ -36,12 +37,24 @@ void ClickTransient::setDuration(float ms)
 
 void ClickTransient::setDecayRate(float rate)
 {
-    decayRate = clampToUnit(rate);
+    if (storeIfChanged(decayRate, clampToUnit(rate)))
+        envelopesStale = true;
 }
 
 void ClickTransient::updateDurationSamples()
 {
-    durationSamples = durationToSamples(durationMs, sampleRate);
+    if (storeIfChanged(durationSamples, durationToSamples(durationMs, sampleRate)))
+        envelopesStale = true;
+}
+
+// Both envelopes restart from the current position.
+void ClickTransient::updateEnvelopes()
+{
+    const double perSample = durationSamples > 0 ? 1.0 / static_cast<double>(durationSamples) : 0.0;
+    const double levelDecay = static_cast<double>((1.0f - decayRate) * 8.0f + 4.0f) * perSample;
+    sweepEnvelope.restart(8.0 * perSample, position);
+    levelEnvelope.restart(levelDecay, position);
+    envelopesStale = false;
 }
 
 void ClickTransient::trigger()
@@ -49,6 +62,7 @@ void ClickTransient::trigger()
     active = true;
     position = 0;
     phase = 0.0f;
+    updateEnvelopes();
 }
 
 void ClickTransient::reset()
@@ -66,13 +80,15 @@ float ClickTransient::process()
         return 0.0f;
     }
 
-    const float t = static_cast<float>(position) / static_cast<float>(durationSamples);
-    // Starts at pitch × (1 + 4 × sweep) and falls exponentially towards the pitch.
-    const float f = (4.0f * sweep * std::exp(-8.0f * t) + 1.0f) * pitch;
-    // From e^(-12t) at decay rate 0 to e^(-4t) at decay rate 1.
-    const float level = std::exp(-t * ((1.0f - decayRate) * 8.0f + 4.0f));
+    if (envelopesStale)
+        updateEnvelopes();
 
-    const float s = std::sin(phase * 2.0f * 3.1415927f);
+    // Starts at pitch × (1 + 4 × sweep) and falls exponentially towards the pitch.
+    const float f = (4.0f * sweep * sweepEnvelope.next() + 1.0f) * pitch;
+    // From e^(-12t) at decay rate 0 to e^(-4t) at decay rate 1.
+    const float level = levelEnvelope.next();
+
+    const float s = fastSin(phase * 2.0f * 3.1415927f);
     phase = advanceCyclePhase(phase, f / static_cast<float>(sampleRate));
 
     position += 1;

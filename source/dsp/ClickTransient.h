@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/GeneratorMath.h"
+
 #include <cstddef>
 
 namespace velmora::orlune::dsp
@@ -43,5 +45,13 @@ private:
     std::size_t position = 0;
     std::size_t durationSamples = 0;
     float phase = 0.0f;
+
+    // exp(−8t) of the pitch drop and the level exp(−t × ((1 − decayRate) × 8 + 4)),
+    // restarted when stale.
+    DecayingExponential sweepEnvelope;
+    DecayingExponential levelEnvelope;
+    bool envelopesStale = true;
+
+    void updateEnvelopes();
 };
 } // namespace velmora::orlune::dsp

@@ -33,16 +33,26 @@ void FilteredImpulse::setSampleRate(double newSampleRate)
 {
     sampleRate = validSampleRate(newSampleRate);
     maxSamples = static_cast<std::size_t>(2.0 * sampleRate);
+    updateCoefficients();
 }
 
 void FilteredImpulse::setFrequency(float hz)
 {
-    frequency = std::clamp(hz, 100.0f, 10000.0f);
+    if (storeIfChanged(frequency, std::clamp(hz, 100.0f, 10000.0f)))
+        updateCoefficients();
 }
 
 void FilteredImpulse::setResonance(float r)
 {
-    resonance = std::clamp(r, 0.0f, 0.99f);
+    if (storeIfChanged(resonance, std::clamp(r, 0.0f, 0.99f)))
+        updateCoefficients();
+}
+
+void FilteredImpulse::updateCoefficients()
+{
+    dampingCoefficient = 1.0f - 0.99f * resonance;
+    frequencyCoefficient = boundedCoefficient(
+        2.0f * std::sin(((generatorTwoPi * frequency) / static_cast<float>(sampleRate)) * 0.5f), dampingCoefficient);
 }
 
 void FilteredImpulse::setFilterType(ImpulseFilterType type)
@@ -82,8 +92,8 @@ float FilteredImpulse::process()
     if (!active)
         return 0.0f;
 
-    const float q = 1.0f - 0.99f * resonance;
-    const float g = boundedCoefficient(2.0f * std::sin(((generatorTwoPi * frequency) / static_cast<float>(sampleRate)) * 0.5f), q);
+    const float q = dampingCoefficient;
+    const float g = frequencyCoefficient;
     // The impulse grows with the resonance, from 1 to 9.91.
     const float x = impulsePending ? 1.0f + 9.0f * resonance : 0.0f;
     impulsePending = false;

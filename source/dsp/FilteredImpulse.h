@@ -55,7 +55,11 @@ private:
     bool impulsePending = false;
     std::size_t maxSamples = 0;
     float silenceThreshold = 0.00001f;
+    // The recursion's damping and frequency coefficients, from the settings.
+    float dampingCoefficient = 0.0f;
+    float frequencyCoefficient = 0.0f;
 
     float selectedOutput() const;
+    void updateCoefficients();
 };
 } // namespace velmora::orlune::dsp

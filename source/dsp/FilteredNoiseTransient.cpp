@@ -21,14 +21,14 @@ void FilteredNoiseTransient::setSampleRate(double newSampleRate)
 
 void FilteredNoiseTransient::setCenterFrequency(float hz)
 {
-    centerFrequency = std::clamp(hz, 100.0f, 8000.0f);
-    recalculateCoefficients();
+    if (storeIfChanged(centerFrequency, std::clamp(hz, 100.0f, 8000.0f)))
+        recalculateCoefficients();
 }
 
 void FilteredNoiseTransient::setBandwidth(float bw)
 {
-    bandwidth = clampToUnit(bw);
-    recalculateCoefficients();
+    if (storeIfChanged(bandwidth, clampToUnit(bw)))
+        recalculateCoefficients();
 }
 
 void FilteredNoiseTransient::setDuration(float ms)
@@ -39,12 +39,23 @@ void FilteredNoiseTransient::setDuration(float ms)
 
 void FilteredNoiseTransient::setDecayRate(float rate)
 {
-    decayRate = clampToUnit(rate);
+    if (storeIfChanged(decayRate, clampToUnit(rate)))
+        envelopeStale = true;
 }
 
 void FilteredNoiseTransient::updateDurationSamples()
 {
-    durationSamples = durationToSamples(durationMs, sampleRate);
+    if (storeIfChanged(durationSamples, durationToSamples(durationMs, sampleRate)))
+        envelopeStale = true;
+}
+
+// The envelope restarts from the current position.
+void FilteredNoiseTransient::updateEnvelope()
+{
+    const double decayPerSample =
+        durationSamples > 0 ? static_cast<double>(6.0f - 4.0f * decayRate) / static_cast<double>(durationSamples) : 0.0;
+    envelope.restart(decayPerSample, position);
+    envelopeStale = false;
 }
 
 void FilteredNoiseTransient::recalculateCoefficients()
@@ -69,6 +80,7 @@ void FilteredNoiseTransient::trigger()
     position = 0;
     resetFilter();
     noiseState = linearCongruentialStep(noiseState);
+    updateEnvelope();
 }
 
 void FilteredNoiseTransient::reset()
@@ -110,9 +122,10 @@ float FilteredNoiseTransient::process()
         return 0.0f;
     }
 
-    const float t = static_cast<float>(position) / static_cast<float>(durationSamples);
+    if (envelopeStale)
+        updateEnvelope();
     // A gentler curve than the other generators: e^(-6t) at decay rate 0, e^(-2t) at 1.
-    const float e = std::exp(-t * (6.0f - 4.0f * decayRate));
+    const float e = envelope.next();
     const float y = filter(generateNoise());
 
     position += 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/GeneratorMath.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -59,5 +61,11 @@ private:
     float x2 = 0.0f;
     float y1 = 0.0f;
     float y2 = 0.0f;
+
+    // exp(−t × (6 − 4 × decayRate)), restarted when stale.
+    DecayingExponential envelope;
+    bool envelopeStale = true;
+
+    void updateEnvelope();
 };
 } // namespace velmora::orlune::dsp

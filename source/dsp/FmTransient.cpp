@@ -1,5 +1,6 @@
 #include "dsp/FmTransient.h"
 
+#include "dsp/FastMath.h"
 #include "dsp/GeneratorMath.h"
 
 #include <algorithm>
@@ -27,17 +28,20 @@ FmTransient::FmTransient(double initialSampleRate)
 void FmTransient::setSampleRate(double newSampleRate)
 {
     sampleRate = validSampleRate(newSampleRate);
+    updateIncrements();
     updateDurationSamples();
 }
 
 void FmTransient::setCarrierFrequency(float hz)
 {
-    carrierFrequency = std::clamp(hz, 50.0f, 2000.0f);
+    if (storeIfChanged(carrierFrequency, std::clamp(hz, 50.0f, 2000.0f)))
+        updateIncrements();
 }
 
 void FmTransient::setRatio(float r)
 {
-    ratio = std::clamp(r, 0.5f, 16.0f);
+    if (storeIfChanged(ratio, std::clamp(r, 0.5f, 16.0f)))
+        updateIncrements();
 }
 
 void FmTransient::setIndex(float i)
@@ -53,12 +57,31 @@ void FmTransient::setDuration(float ms)
 
 void FmTransient::setDecayRate(float rate)
 {
-    decayRate = clampToUnit(rate);
+    if (storeIfChanged(decayRate, clampToUnit(rate)))
+        envelopesStale = true;
 }
 
 void FmTransient::updateDurationSamples()
 {
-    durationSamples = durationToSamples(durationMs, sampleRate);
+    if (storeIfChanged(durationSamples, durationToSamples(durationMs, sampleRate)))
+        envelopesStale = true;
+}
+
+void FmTransient::updateIncrements()
+{
+    carrierIncrement = generatorTwoPi * carrierFrequency / static_cast<float>(sampleRate);
+    modulatorIncrement = generatorTwoPi * (carrierFrequency * ratio) / static_cast<float>(sampleRate);
+}
+
+// Both envelopes restart from the current position.
+void FmTransient::updateEnvelopes()
+{
+    const double k = static_cast<double>(8.0f - 6.0f * decayRate);
+    const double perSample = durationSamples > 0 ? 1.0 / static_cast<double>(durationSamples) : 0.0;
+    levelEnvelope.restart(k * perSample, position);
+    // The modulation depth fades faster than the level.
+    modulationEnvelope.restart((k + 3.0) * perSample, position);
+    envelopesStale = false;
 }
 
 void FmTransient::trigger()
@@ -67,6 +90,7 @@ void FmTransient::trigger()
     position = 0;
     carrierPhase = 0.0f;
     modulatorPhase = 0.0f;
+    updateEnvelopes();
 }
 
 void FmTransient::reset()
@@ -85,17 +109,12 @@ float FmTransient::process()
         return 0.0f;
     }
 
-    const float k = 8.0f - 6.0f * decayRate;
-    const float t = static_cast<float>(position) / static_cast<float>(durationSamples);
-    const float levelEnvelope = std::exp(-t * k);
-    // The modulation depth fades faster than the level.
-    const float modulationEnvelope = std::exp(-t * (k + 3.0f));
+    if (envelopesStale)
+        updateEnvelopes();
 
-    const float carrierIncrement = generatorTwoPi * carrierFrequency / static_cast<float>(sampleRate);
-    const float modulatorIncrement = generatorTwoPi * (carrierFrequency * ratio) / static_cast<float>(sampleRate);
-
-    const float m = std::sin(modulatorPhase);
-    const float out = std::sin(carrierPhase + index * modulationEnvelope * m) * levelEnvelope;
+    const float m = fastSin(modulatorPhase);
+    const float depth = modulationEnvelope.next();
+    const float out = fastSin(carrierPhase + index * depth * m) * levelEnvelope.next();
 
     carrierPhase = advancePhase(carrierPhase, carrierIncrement);
     modulatorPhase = advancePhase(modulatorPhase, modulatorIncrement);

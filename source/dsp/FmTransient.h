@@ -1,11 +1,16 @@
 #pragma once
 
+#include "dsp/GeneratorMath.h"
+
 #include <cstddef>
 
 namespace velmora::orlune::dsp
 {
 // A two-operator phase-modulation blip: a sine carrier whose phase is modulated
 // by a sine at a frequency ratio, with separate decays for level and depth.
+//
+// The phase increments are computed in the setters, both envelopes run as
+// double-precision geometric sequences and the sines use fastSin.
 class FmTransient
 {
 public:
@@ -49,5 +54,16 @@ private:
     std::size_t durationSamples = 0;
     float carrierPhase = 0.0f;
     float modulatorPhase = 0.0f;
+
+    float carrierIncrement = 0.0f;
+    float modulatorIncrement = 0.0f;
+    // exp(−t × k) and exp(−t × (k + 3)) with k = 8 − 6 × decayRate, restarted
+    // when stale.
+    DecayingExponential levelEnvelope;
+    DecayingExponential modulationEnvelope;
+    bool envelopesStale = true;
+
+    void updateIncrements();
+    void updateEnvelopes();
 };
 } // namespace velmora::orlune::dsp

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Small building blocks shared by the transient generators: sample-rate
 // fallback, the duration rule, unit-range clamping and the two deterministic
@@ -37,9 +38,12 @@ inline float clampToUnit(float value)
 inline float advanceCyclePhase(float phase, float increment)
 {
     phase += increment;
-    if (phase >= 1.0f)
-        phase -= 1.0f;
-    return phase;
+    // Subtracts 1 or 0 picked by a bit mask: a branch-free form that lets loops over
+    // partials vectorise (a compiler turns a plain conditional back into a branch).
+    const std::uint32_t oneOrZero = 0x3f800000u & (0u - static_cast<std::uint32_t>(phase >= 1.0f));
+    float subtrahend = 0.0f;
+    std::memcpy(&subtrahend, &oneOrZero, sizeof subtrahend);
+    return phase - subtrahend;
 }
 
 // One step of the 32-bit linear congruential generator (modulo 2^32 by wrap-around).
@@ -61,5 +65,41 @@ inline std::uint32_t xorshift32Step(std::uint32_t state)
 inline float unsignedToBipolar(std::uint32_t state)
 {
     return static_cast<float>(state) * 0x1p-32f * 2.0f - 1.0f;
+}
+// exp(−decayPerSample × n) at the current sample n of a sound, kept as a running
+// product in double precision (a float product would drift over long sounds).
+// restart() picks it up at any sample, so a decay that changes during a sound
+// continues from where the directly evaluated exponential would be.
+class DecayingExponential
+{
+public:
+    void restart(double decayPerSample, std::size_t position)
+    {
+        ratio = std::exp(-decayPerSample);
+        value = std::exp(-decayPerSample * static_cast<double>(position));
+    }
+
+    // The value at the current sample, then one sample on.
+    float next()
+    {
+        const auto current = static_cast<float>(value);
+        value *= ratio;
+        return current;
+    }
+
+private:
+    double value = 1.0;
+    double ratio = 1.0;
+};
+
+// Stores value in field; true when that changed the field. Setters use it to
+// skip recomputing what depends on a setting that is written again unchanged.
+template <typename T>
+bool storeIfChanged(T& field, T value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
 }
 } // namespace velmora::orlune::dsp

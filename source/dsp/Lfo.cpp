@@ -9,7 +9,6 @@ namespace
 {
 constexpr double fallbackSampleRate = 44100.0;
 constexpr float minimumFrequency = 0.001f;
-constexpr float twoPi = 2.0f * 3.1415927f;
 } // namespace
 
 LfoShape lfoShapeFromIndex(int index)
@@ -52,49 +51,12 @@ void Lfo::reset()
     phase = 0.0f;
 }
 
-float Lfo::calculateOutput() const
-{
-    switch (shape)
-    {
-        case LfoShape::Sine:
-            return std::sin(phase * twoPi);
-        case LfoShape::Triangle:
-            return phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
-        case LfoShape::Saw:
-            return 2.0f * phase - 1.0f;
-        case LfoShape::Square:
-            return phase < 0.5f ? 1.0f : -1.0f;
-        case LfoShape::SampleHold:
-            return heldValue;
-    }
-    return 0.0f;
-}
-
 float Lfo::randomValue() const
 {
     // A hash of the phase: the same phase always gives the same value.
     const float v = std::sin(12345.679f * phase) * 43758.547f;
     const float fraction = v - std::floor(v);
     return fraction * 2.0f - 1.0f;
-}
-
-float Lfo::process()
-{
-    const float out = calculateOutput();
-    const float next = phase + phaseIncrement;
-
-    if (next >= 1.0f)
-    {
-        phase = next - 1.0f;
-        if (shape == LfoShape::SampleHold)
-            heldValue = randomValue();
-    }
-    else
-    {
-        phase = next;
-    }
-
-    return out;
 }
 
 } // namespace velmora::orlune::dsp

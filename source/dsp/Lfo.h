@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/FastMath.h"
+
 namespace velmora::orlune::dsp
 {
 
@@ -49,5 +51,45 @@ private:
     float phaseIncrement = 0.0f;
     float heldValue = 0.0f;
 };
+
+// The per-sample functions are defined here so that the engine's sample loop can
+// inline them.
+
+inline float Lfo::calculateOutput() const
+{
+    switch (shape)
+    {
+        case LfoShape::Sine:
+            return fastSin(phase * (2.0f * 3.1415927f));
+        case LfoShape::Triangle:
+            return phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
+        case LfoShape::Saw:
+            return 2.0f * phase - 1.0f;
+        case LfoShape::Square:
+            return phase < 0.5f ? 1.0f : -1.0f;
+        case LfoShape::SampleHold:
+            return heldValue;
+    }
+    return 0.0f;
+}
+
+inline float Lfo::process()
+{
+    const float out = calculateOutput();
+    const float next = phase + phaseIncrement;
+
+    if (next >= 1.0f)
+    {
+        phase = next - 1.0f;
+        if (shape == LfoShape::SampleHold)
+            heldValue = randomValue();
+    }
+    else
+    {
+        phase = next;
+    }
+
+    return out;
+}
 
 } // namespace velmora::orlune::dsp

@@ -92,33 +92,4 @@ void MotionLfo::updateFrequency()
     lfo.setFrequency(bpm / 60.0f / beatsForDivision(division));
 }
 
-float MotionLfo::process()
-{
-    if (! enabled)
-        return 0.0f;
-    return lfo.process() * depth;
-}
-
-float MotionLfo::modulationWithEnvelope(float envelope)
-{
-    if (! enabled)
-        return 0.0f;
-
-    const float v = lfo.process() * depth;
-    if (envelope < 0.0f)
-        return v * 0.0f;
-    if (envelope > 1.0f)
-        return v;
-    return v * envelope;
-}
-
-float MotionLfo::modulateWithEnvelope(float base, float min, float max, float envelope)
-{
-    if (! enabled)
-        return base;
-
-    const float r = base + modulationWithEnvelope(envelope) * (max - min);
-    return std::clamp(r, min, max);
-}
-
 } // namespace velmora::orlune::dsp

@@ -2,6 +2,8 @@
 
 #include "dsp/Lfo.h"
 
+#include <algorithm>
+
 namespace velmora::orlune::dsp
 {
 
@@ -63,5 +65,37 @@ private:
     TempoSyncDivision division = TempoSyncDivision::Eighth;
     float bpm = 120.0f;
 };
+
+// The per-sample functions are defined here so that the engine's sample loop can
+// inline them (a lane that is off then costs one test).
+
+inline float MotionLfo::process()
+{
+    if (! enabled)
+        return 0.0f;
+    return lfo.process() * depth;
+}
+
+inline float MotionLfo::modulationWithEnvelope(float envelope)
+{
+    if (! enabled)
+        return 0.0f;
+
+    const float v = lfo.process() * depth;
+    if (envelope < 0.0f)
+        return v * 0.0f;
+    if (envelope > 1.0f)
+        return v;
+    return v * envelope;
+}
+
+inline float MotionLfo::modulateWithEnvelope(float base, float min, float max, float envelope)
+{
+    if (! enabled)
+        return base;
+
+    const float r = base + modulationWithEnvelope(envelope) * (max - min);
+    return std::clamp(r, min, max);
+}
 
 } // namespace velmora::orlune::dsp

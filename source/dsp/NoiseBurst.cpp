@@ -30,7 +30,8 @@ void NoiseBurst::setEnvelopeShape(NoiseEnvelopeShape newShape)
 
 void NoiseBurst::setDecayRate(float rate)
 {
-    decayRate = rate < 0.1f ? 0.1f : std::min(rate, 1.0f);
+    if (storeIfChanged(decayRate, rate < 0.1f ? 0.1f : std::min(rate, 1.0f)))
+        envelopeStale = true;
 }
 
 void NoiseBurst::setDuration(float ms)
@@ -41,7 +42,19 @@ void NoiseBurst::setDuration(float ms)
 
 void NoiseBurst::updateDurationSamples()
 {
-    durationSamples = durationToSamples(durationMs, sampleRate);
+    if (storeIfChanged(durationSamples, durationToSamples(durationMs, sampleRate)))
+        envelopeStale = true;
+}
+
+// Restarts the exponential envelope from the current position; its rate k runs
+// linearly from 8 at decay rate 0.1 to 1.5 at decay rate 1.
+void NoiseBurst::updateExponentialEnvelope()
+{
+    const float k = 8.0f - (decayRate - 0.1f) * 7.2222223f;
+    const double decayPerSample =
+        durationSamples > 0 ? static_cast<double>(k) / static_cast<double>(durationSamples) : 0.0;
+    exponentialEnvelope.restart(decayPerSample, position);
+    envelopeStale = false;
 }
 
 void NoiseBurst::trigger()
@@ -50,6 +63,7 @@ void NoiseBurst::trigger()
     position = 0;
     // The random state carries on, so consecutive bursts differ.
     clearNoiseFilters();
+    updateExponentialEnvelope();
 }
 
 void NoiseBurst::reset()
@@ -84,6 +98,9 @@ float NoiseBurst::process()
         default: break;
     }
 
+    if (envelopeStale)
+        updateExponentialEnvelope();
+    exponentialValue = exponentialEnvelope.next();
     const float e = calculateEnvelope();
     position += 1;
     return e * x;
@@ -94,17 +111,13 @@ float NoiseBurst::calculateEnvelope() const
     if (durationSamples == 0)
         return 0.0f;
 
-    const float t = static_cast<float>(position) / static_cast<float>(durationSamples);
     switch (envelopeShape)
     {
         case NoiseEnvelopeShape::Exponential:
-        {
-            // k runs linearly from 8 at decay rate 0.1 to 1.5 at decay rate 1.
-            const float k = 8.0f - (decayRate - 0.1f) * 7.2222223f;
-            return std::exp(-t * k);
-        }
+            return exponentialValue;
         case NoiseEnvelopeShape::Linear:
         {
+            const float t = static_cast<float>(position) / static_cast<float>(durationSamples);
             const float ramp = 1.0f - t / std::max(0.1f, decayRate);
             return ramp < 0.0f ? 0.0f : ramp;
         }

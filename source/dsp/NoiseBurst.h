@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/GeneratorMath.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -40,6 +42,7 @@ public:
     float process();
     bool isActive() const { return active; }
 
+    // The envelope at the current position.
     float calculateEnvelope() const;
     float nextRandom();
     float generateWhite();
@@ -67,7 +70,13 @@ private:
     float pinkRow2 = 0.0f;
     float brownState = 0.0f;
     std::uint32_t randomState = 12345u;
+    // The exponential envelope exp(−t × k) and its value at the current sample;
+    // restarted when stale.
+    DecayingExponential exponentialEnvelope;
+    float exponentialValue = 1.0f;
+    bool envelopeStale = true;
 
     void clearNoiseFilters();
+    void updateExponentialEnvelope();
 };
 } // namespace velmora::orlune::dsp

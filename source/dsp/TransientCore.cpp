@@ -124,13 +124,13 @@ float TransientCore::processWithDetector(float input, float detector)
         transientDetected = false;
         previousDifference = 0.0f;
     }
-    const float attackAmount = getAttackEnvelope();
+    attackAmount = relativeAmount(diff, slowEnvelope);
 
     sustainFastEnvelope =
         followerStep(sustainFastEnvelope, d, sustainAttackCoeff, sustainFastReleaseCoeff);
     sustainSlowEnvelope =
         followerStep(sustainSlowEnvelope, d, sustainAttackCoeff, sustainSlowReleaseCoeff);
-    const float sustainAmount = getSustainEnvelope();
+    sustainAmount = relativeAmount(sustainSlowEnvelope - sustainFastEnvelope, sustainSlowEnvelope);
 
     float y = weightedGain(input, attackGainDb, attackGainLinear, attackAmount);
     y = weightedGain(y, sustainGainDb, sustainGainLinear, sustainAmount);
@@ -142,16 +142,6 @@ float TransientCore::process(float x)
     return processWithDetector(x, x);
 }
 
-float TransientCore::getAttackEnvelope() const
-{
-    return relativeAmount(fastEnvelope - slowEnvelope, slowEnvelope);
-}
-
-float TransientCore::getSustainEnvelope() const
-{
-    return relativeAmount(sustainSlowEnvelope - sustainFastEnvelope, sustainSlowEnvelope);
-}
-
 void TransientCore::reset()
 {
     fastEnvelope = 0.0f;
@@ -160,6 +150,8 @@ void TransientCore::reset()
     sustainSlowEnvelope = 0.0f;
     previousDifference = 0.0f;
     transientDetected = false;
+    attackAmount = 0.0f;
+    sustainAmount = 0.0f;
 }
 
 } // namespace velmora::orlune::dsp

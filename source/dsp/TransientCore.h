@@ -27,8 +27,10 @@ public:
     float processWithDetector(float input, float detector);
     float process(float x);
 
-    float getAttackEnvelope() const;
-    float getSustainEnvelope() const;
+    // Relative rise (fast over slow attack follower) and fall (slow over fast
+    // sustain follower), each limited to [0, 1], as of the last sample.
+    float getAttackEnvelope() const { return attackAmount; }
+    float getSustainEnvelope() const { return sustainAmount; }
     bool isTransientDetected() const { return transientDetected; }
 
     void reset();
@@ -70,6 +72,8 @@ private:
     float sustainSlowReleaseMs = 300.0f;
     float previousDifference = 0.0f;
     bool transientDetected = false;
+    float attackAmount = 0.0f;
+    float sustainAmount = 0.0f;
 };
 
 } // namespace velmora::orlune::dsp

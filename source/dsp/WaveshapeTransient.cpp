@@ -1,5 +1,6 @@
 #include "dsp/WaveshapeTransient.h"
 
+#include "dsp/FastMath.h"
 #include "dsp/GeneratorMath.h"
 
 #include <algorithm>
@@ -42,6 +43,7 @@ WaveshapeTransient::WaveshapeTransient(double initialSampleRate)
 void WaveshapeTransient::setSampleRate(double newSampleRate)
 {
     sampleRate = validSampleRate(newSampleRate);
+    updatePitchIncrement();
     updateDurationSamples();
 }
 
@@ -62,7 +64,8 @@ void WaveshapeTransient::setMode(WaveshapeMode newMode)
 
 void WaveshapeTransient::setFrequency(float hz)
 {
-    frequency = std::clamp(hz, 50.0f, 2000.0f);
+    if (storeIfChanged(frequency, std::clamp(hz, 50.0f, 2000.0f)))
+        updatePitchIncrement();
 }
 
 void WaveshapeTransient::setDuration(float ms)
@@ -79,6 +82,11 @@ void WaveshapeTransient::setDecayRate(float rate)
 void WaveshapeTransient::updateDurationSamples()
 {
     durationSamples = durationToSamples(durationMs, sampleRate);
+}
+
+void WaveshapeTransient::updatePitchIncrement()
+{
+    pitchIncrement = frequency / static_cast<float>(sampleRate);
 }
 
 void WaveshapeTransient::trigger()
@@ -106,8 +114,8 @@ float WaveshapeTransient::generateNoise()
 
 float WaveshapeTransient::generatePitched()
 {
-    const float value = std::sin(pitchPhase * 2.0f * 3.1415927f);
-    pitchPhase = advanceCyclePhase(pitchPhase, frequency / static_cast<float>(sampleRate));
+    const float value = fastSin(pitchPhase * 2.0f * 3.1415927f);
+    pitchPhase = advanceCyclePhase(pitchPhase, pitchIncrement);
     return value;
 }
 
@@ -131,7 +139,7 @@ float WaveshapeTransient::shape(float v) const
 {
     switch (mode)
     {
-        case WaveshapeMode::Tanh: return std::tanh(v);
+        case WaveshapeMode::Tanh: return fastTanh(v);
         case WaveshapeMode::SoftClip: return softClip(v);
         case WaveshapeMode::HardClip: return std::clamp(v, -1.0f, 1.0f);
         case WaveshapeMode::Fold: return waveFold(v);
@@ -147,6 +155,8 @@ float WaveshapeTransient::process()
         return 0.0f;
     }
 
+    // Evaluated directly rather than as a running product, so that a clipped sound
+    // follows this exponential to the last bit.
     const float t = static_cast<float>(position) / static_cast<float>(durationSamples);
     const float e = std::exp(-t * (8.0f - 6.0f * decayRate));
 

@@ -70,6 +70,9 @@ private:
     float frequency = 200.0f;
     float toneState = 0.0f;
 
+    float pitchIncrement = 0.0f;
+
     float shape(float v) const;
+    void updatePitchIncrement();
 };
 } // namespace velmora::orlune::dsp

@@ -1,0 +1,177 @@
+// The transient generators one at a time (mono, reported per sample) and the per-channel stages
+// of the signal path (two instances, reported per stereo frame). The "Literal/" runs time the
+// classes as first written (tests/dsp/reference), every formula evaluated per sample, for comparison.
+
+#include "BenchSupport.h"
+
+#include "DrumPattern.h"
+#include "dsp/AdditiveTransient.h"
+#include "dsp/BodyProcessor.h"
+#include "dsp/ClickTransient.h"
+#include "dsp/FilteredImpulse.h"
+#include "dsp/FilteredNoiseTransient.h"
+#include "dsp/FmTransient.h"
+#include "dsp/NoiseBurst.h"
+#include "dsp/OutputStage.h"
+#include "dsp/TransientCore.h"
+#include "dsp/WaveshapeTransient.h"
+#include "reference/ReferenceAdditiveTransient.h"
+#include "reference/ReferenceBodyProcessor.h"
+#include "reference/ReferenceClickTransient.h"
+#include "reference/ReferenceFilteredImpulse.h"
+#include "reference/ReferenceFilteredNoiseTransient.h"
+#include "reference/ReferenceFmTransient.h"
+#include "reference/ReferenceNoiseBurst.h"
+#include "reference/ReferenceWaveshapeTransient.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace velmora::orlune::bench
+{
+namespace
+{
+
+using namespace velmora::orlune::dsp;
+
+// A generator at its default settings, triggered again whenever its sound has ended, so every
+// sample measured belongs to a sounding transient.
+template <typename Generator, typename Configure>
+void runGenerator (benchmark::State& state, Configure configure)
+{
+    Generator generator (sampleRate);
+    configure (generator);
+    std::array<float, blockSize> out {};
+
+    for (auto _ : state)
+    {
+        for (auto& sample : out)
+        {
+            if (! generator.isActive())
+                generator.trigger();
+            sample = generator.process();
+        }
+        benchmark::DoNotOptimize (out.data());
+        benchmark::ClobberMemory();
+    }
+    reportFrames (state, blockSize, "sample");
+}
+
+template <typename Generator>
+void generatorAtDefaults (benchmark::State& state)
+{
+    runGenerator<Generator> (state, [] (Generator&) {});
+}
+
+template <typename Additive>
+void additiveSixteenPartials (benchmark::State& state)
+{
+    runGenerator<Additive> (state, [] (Additive& additive)
+    {
+        additive.setNumHarmonics (16);
+        additive.setInharmonicity (0.5f);
+        additive.setBrightness (0.9f);
+    });
+}
+
+BENCHMARK (generatorAtDefaults<NoiseBurst>)->Name ("Generator/Noise");
+BENCHMARK (generatorAtDefaults<FilteredImpulse>)->Name ("Generator/Impulse");
+BENCHMARK (generatorAtDefaults<FmTransient>)->Name ("Generator/FM");
+BENCHMARK (generatorAtDefaults<WaveshapeTransient>)->Name ("Generator/Waveshape");
+BENCHMARK (generatorAtDefaults<AdditiveTransient>)->Name ("Generator/Additive");
+BENCHMARK (additiveSixteenPartials<AdditiveTransient>)->Name ("Generator/Additive16");
+BENCHMARK (generatorAtDefaults<FilteredNoiseTransient>)->Name ("Generator/Air");
+BENCHMARK (generatorAtDefaults<ClickTransient>)->Name ("Generator/Click");
+
+BENCHMARK (generatorAtDefaults<ReferenceNoiseBurst>)->Name ("Literal/Generator/Noise");
+BENCHMARK (generatorAtDefaults<ReferenceFilteredImpulse>)->Name ("Literal/Generator/Impulse");
+BENCHMARK (generatorAtDefaults<ReferenceFmTransient>)->Name ("Literal/Generator/FM");
+BENCHMARK (generatorAtDefaults<ReferenceWaveshapeTransient>)->Name ("Literal/Generator/Waveshape");
+BENCHMARK (generatorAtDefaults<ReferenceAdditiveTransient>)->Name ("Literal/Generator/Additive");
+BENCHMARK (additiveSixteenPartials<ReferenceAdditiveTransient>)->Name ("Literal/Generator/Additive16");
+BENCHMARK (generatorAtDefaults<ReferenceFilteredNoiseTransient>)->Name ("Literal/Generator/Air");
+BENCHMARK (generatorAtDefaults<ReferenceClickTransient>)->Name ("Literal/Generator/Click");
+
+// Four seconds of the drum groove, played in a loop block by block.
+const render::StereoSignal& drums()
+{
+    static const auto signal = render::synthesiseDrumPattern (sampleRate, 4.0);
+    return signal;
+}
+
+// Calls step(left, right, index) for every frame of one block per iteration.
+template <typename Step>
+void runStereo (benchmark::State& state, Step step)
+{
+    const auto& signal = drums();
+    const std::size_t length = signal.size() - signal.size() % blockSize;
+    std::size_t position = 0;
+    float sink = 0.0f;
+
+    for (auto _ : state)
+    {
+        for (std::size_t n = position; n < position + blockSize; ++n)
+            sink += step (signal.left[n], signal.right[n], n);
+        position = (position + blockSize) % length;
+        benchmark::DoNotOptimize (sink);
+    }
+    reportFrames (state, blockSize, "frame");
+}
+
+void transientCoreStage (benchmark::State& state)
+{
+    std::array<TransientCore, 2> cores { TransientCore (sampleRate), TransientCore (sampleRate) };
+    for (auto& core : cores)
+    {
+        core.setAttackGain (6.0f);
+        core.setSustainGain (-6.0f);
+    }
+    runStereo (state, [&] (float left, float right, std::size_t)
+    {
+        const float detector = std::max (std::abs (left), std::abs (right));
+        return cores[0].processWithDetector (left, detector) + cores[1].processWithDetector (right, detector);
+    });
+}
+
+// Tilt and damping on, a new body every eighth note as a drum groove would start it.
+template <typename Body>
+void bodyStage (benchmark::State& state)
+{
+    std::array<Body, 2> bodies { Body (sampleRate), Body (sampleRate) };
+    for (auto& body : bodies)
+    {
+        body.setTilt (2.0f);
+        body.setDamping (0.2f);
+    }
+    const auto eighthNote = static_cast<std::size_t> (sampleRate * 0.25);
+    runStereo (state, [&] (float left, float right, std::size_t n)
+    {
+        if (n % eighthNote == 0)
+            for (auto& body : bodies)
+                body.startBody();
+        return bodies[0].process (left) + bodies[1].process (right);
+    });
+}
+
+void outputStage (benchmark::State& state)
+{
+    std::array<OutputStage, 2> stages { OutputStage (sampleRate, 50.0f), OutputStage (sampleRate, 50.0f) };
+    for (auto& stage : stages)
+    {
+        stage.setDryWet (0.8f);
+        stage.setGain (1.4125376f);
+    }
+    runStereo (state, [&] (float left, float right, std::size_t)
+    {
+        return stages[0].process (left, 0.5f * left) + stages[1].process (right, 0.5f * right);
+    });
+}
+
+BENCHMARK (transientCoreStage)->Name ("Stage/TransientCore");
+BENCHMARK (bodyStage<BodyProcessor>)->Name ("Stage/Body");
+BENCHMARK (outputStage)->Name ("Stage/Output");
+BENCHMARK (bodyStage<ReferenceBodyProcessor>)->Name ("Literal/Stage/Body");
+
+} // namespace
+} // namespace velmora::orlune::bench
