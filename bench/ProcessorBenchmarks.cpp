@@ -1,13 +1,17 @@
-// The whole processor, as a host runs it, for each factory preset on a stereo drum groove.
+// The whole processor, as a host runs it, for each factory preset on a stereo drum groove; and the
+// processing engine alone with each preset's values, beside the same engine compiled over the
+// literal DSP classes (tests/dsp/reference), for a before-and-after under the same conditions.
 
 #include "BenchSupport.h"
 
 #include "DrumPattern.h"
 #include "plugin/PluginProcessor.h"
 #include "presets/FactoryPresets.h"
+#include "reference/LiteralEngine.h"
 
 #include <juce_events/juce_events.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,27 +20,63 @@ namespace velmora::orlune::bench
 namespace
 {
 
-void processorWithPreset (benchmark::State& state, int presetIndex)
+/** Feeds four seconds of the groove, block after block in a loop, to processBlock. */
+void runBlocks (benchmark::State& state, const std::function<void (juce::AudioBuffer<float>&)>& processBlock)
 {
-    const auto processor = std::make_unique<OrluneAudioProcessor>();
-    processor->setCurrentProgram (presetIndex);
-    processor->prepareToPlay (sampleRate, blockSize);
-
     const auto signal = render::synthesiseDrumPattern (sampleRate, 4.0);
     const int length = static_cast<int> (signal.size()) - static_cast<int> (signal.size()) % blockSize;
     juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
     int position = 0;
 
     for (auto _ : state)
     {
         buffer.copyFrom (0, 0, signal.left.data() + position, blockSize);
         buffer.copyFrom (1, 0, signal.right.data() + position, blockSize);
-        processor->processBlock (buffer, midi);
+        processBlock (buffer);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         position = (position + blockSize) % length;
     }
     reportFrames (state, blockSize, "frame");
+}
+
+void processorWithPreset (benchmark::State& state, int presetIndex)
+{
+    const auto processor = std::make_unique<OrluneAudioProcessor>();
+    processor->setCurrentProgram (presetIndex);
+    processor->prepareToPlay (sampleRate, blockSize);
+    juce::MidiBuffer midi;
+    runBlocks (state, [&] (juce::AudioBuffer<float>& buffer) { processor->processBlock (buffer, midi); });
+}
+
+dsp::EngineArguments presetArguments (int presetIndex)
+{
+    const auto processor = std::make_unique<OrluneAudioProcessor>();
+    processor->setCurrentProgram (presetIndex);
+    return dsp::readEngineArguments (processor->apvts);
+}
+
+void engineWithPreset (benchmark::State& state, int presetIndex)
+{
+    const auto arguments = presetArguments (presetIndex);
+    dsp::ProcessingEngine engine;
+    engine.prepare (sampleRate, blockSize, 2);
+    runBlocks (state, [&] (juce::AudioBuffer<float>& buffer)
+    {
+        const juce::ScopedNoDenormals noDenormals;
+        dsp::processWithArguments (engine, buffer, arguments);
+    });
+}
+
+void literalEngineWithPreset (benchmark::State& state, int presetIndex)
+{
+    const auto arguments = presetArguments (presetIndex);
+    dsp::LiteralEngine engine;
+    engine.prepare (sampleRate, blockSize, 2);
+    runBlocks (state, [&] (juce::AudioBuffer<float>& buffer)
+    {
+        const juce::ScopedNoDenormals noDenormals;
+        engine.process (buffer, arguments);
+    });
 }
 
 void registerProcessorBenchmarks()
@@ -45,6 +85,8 @@ void registerProcessorBenchmarks()
     {
         const auto& name = presets::factoryPresetAt (i)->name;
         benchmark::RegisterBenchmark (("Processor/" + std::string (name)).c_str(), processorWithPreset, i);
+        benchmark::RegisterBenchmark (("Engine/" + std::string (name)).c_str(), engineWithPreset, i);
+        benchmark::RegisterBenchmark (("Literal/Engine/" + std::string (name)).c_str(), literalEngineWithPreset, i);
     }
 }
 

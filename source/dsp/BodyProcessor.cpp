@@ -1,20 +1,10 @@
 #include "dsp/BodyProcessor.h"
 
-#include "dsp/FastMath.h"
-
 #include <algorithm>
 #include <cmath>
 
 namespace velmora::orlune::dsp
 {
-
-namespace
-{
-
-// Below this smoothed input level the sustain extension stays off.
-constexpr float extensionLevelGate = 0.001f;
-
-} // namespace
 
 BodyProcessor::BodyProcessor(double newSampleRate)
 {
@@ -62,8 +52,10 @@ void BodyProcessor::updateDampingGlide()
     const float d = damping;
     const float fs = static_cast<float>(sampleRate);
     const float glideSeconds = d < 0.1f ? 20.0f : 2.0f / d;
-    lowestCutoff = 2000.0f * (1.0f - d) + 200.0f;
-    cutoffSpan = 0.45f * fs - lowestCutoff;
+    const float lowestCutoff = 2000.0f * (1.0f - d) + 200.0f;
+    const float exponentPerHertz = -6.2831855f / fs;
+    lowestExponent = lowestCutoff * exponentPerHertz;
+    exponentSpan = (0.45f * fs - lowestCutoff) * exponentPerHertz;
 
     const double decayPerSample = 1.0 / (static_cast<double>(fs) * static_cast<double>(glideSeconds));
     glideRatio = std::exp(-decayPerSample);
@@ -115,59 +107,6 @@ void BodyProcessor::reset()
     tiltPrevOutput = 0.0f;
     dampingState = 0.0f;
     levelEnvelope = 0.0f;
-}
-
-float BodyProcessor::calculateExtensionGain() const
-{
-    const float extension = sustainExtension;
-    if (extension <= 1.0f || levelEnvelope < extensionLevelGate)
-        return 1.0f;
-
-    const float t = static_cast<float>(samplesSinceStart) / static_cast<float>(sampleRate);
-    switch (decayShape)
-    {
-        case DecayShape::Linear:
-            return std::min(extension, 1.0f + (extension - 1.0f) * std::min(1.0f, 2.0f * t));
-        case DecayShape::Exponential:
-            return std::min(extension, 1.0f + (extension - 1.0f) * (1.0f - std::exp(-2.0f * t)));
-    }
-    return 1.0f;
-}
-
-float BodyProcessor::applyTilt(float x)
-{
-    const float y = tiltB0 * x + tiltB1 * tiltPrevInput - tiltFeedback * tiltPrevOutput;
-    tiltPrevInput = x;
-    tiltPrevOutput = y;
-    return y;
-}
-
-float BodyProcessor::applyDamping(float x)
-{
-    const float d = damping;
-    if (d < 0.001f)
-        return x;
-
-    const float fs = static_cast<float>(sampleRate);
-    const float cutoff = cutoffSpan * static_cast<float>(glide) + lowestCutoff;
-    const float k = fastExp(-(cutoff * 6.2831855f) / fs);
-
-    dampingState = dampingState + (1.0f - k) * (x - dampingState);
-    return (1.0f - d) * x + d * dampingState;
-}
-
-float BodyProcessor::process(float x)
-{
-    levelEnvelope = levelCoeff * levelEnvelope + (1.0f - levelCoeff) * std::abs(x);
-    ++samplesSinceStart;
-    // Far below anything a float cutoff can show the glide is over; stopping at 0
-    // keeps a long body from running into subnormal numbers.
-    glide = glide > 1e-30 ? glide * glideRatio : 0.0;
-
-    float y = x * gain;
-    y = y * calculateExtensionGain();
-    y = applyTilt(y);
-    return applyDamping(y);
 }
 
 } // namespace velmora::orlune::dsp

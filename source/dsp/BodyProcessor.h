@@ -1,5 +1,9 @@
 #pragma once
 
+#include "dsp/FastMath.h"
+
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace velmora::orlune::dsp
@@ -46,6 +50,9 @@ public:
     float getDamping() const { return damping; }
 
 private:
+    // Below this smoothed input level the sustain extension stays off.
+    static constexpr float extensionLevelGate = 0.001f;
+
     double sampleRate = 44100.0;
     float gain = 1.0f;
     float sustainExtension = 1.0f;
@@ -62,15 +69,71 @@ private:
     float levelCoeff = 0.0f;
     std::size_t samplesSinceStart = 0;
 
-    // The damping low-pass from the damping amount: its lowest cutoff, the span
-    // the cutoff glides down, and the glide exp(−t / glideSeconds) at the current
-    // sample with its ratio from one sample to the next.
-    float lowestCutoff = 2200.0f;
-    float cutoffSpan = 0.0f;
+    // The damping low-pass from the damping amount. Its coefficient is
+    // exp(−2π × cutoff / sampleRate) with the cutoff gliding from 0.45 × the
+    // sample rate down to its lowest value; kept here as that exponent at the
+    // lowest cutoff and the span the exponent glides through, and the glide
+    // exp(−t / glideSeconds) at the current sample with its per-sample ratio.
+    float lowestExponent = 0.0f;
+    float exponentSpan = 0.0f;
     double glide = 1.0;
     double glideRatio = 1.0;
 
     void updateDampingGlide();
 };
+
+// The per-sample functions are defined here so that the engine's sample loop can
+// inline them.
+
+inline float BodyProcessor::calculateExtensionGain() const
+{
+    const float extension = sustainExtension;
+    if (extension <= 1.0f || levelEnvelope < extensionLevelGate)
+        return 1.0f;
+
+    const float t = static_cast<float>(samplesSinceStart) / static_cast<float>(sampleRate);
+    switch (decayShape)
+    {
+        case DecayShape::Linear:
+            return std::min(extension, 1.0f + (extension - 1.0f) * std::min(1.0f, 2.0f * t));
+        case DecayShape::Exponential:
+            return std::min(extension, 1.0f + (extension - 1.0f) * (1.0f - std::exp(-2.0f * t)));
+    }
+    return 1.0f;
+}
+
+inline float BodyProcessor::applyTilt(float x)
+{
+    const float y = tiltB0 * x + tiltB1 * tiltPrevInput - tiltFeedback * tiltPrevOutput;
+    tiltPrevInput = x;
+    tiltPrevOutput = y;
+    return y;
+}
+
+inline float BodyProcessor::applyDamping(float x)
+{
+    const float d = damping;
+    if (d < 0.001f)
+        return x;
+
+    const float k = fastExp(exponentSpan * static_cast<float>(glide) + lowestExponent);
+
+    dampingState = dampingState + (1.0f - k) * (x - dampingState);
+    return (1.0f - d) * x + d * dampingState;
+}
+
+inline float BodyProcessor::process(float x)
+{
+    levelEnvelope = levelCoeff * levelEnvelope + (1.0f - levelCoeff) * std::abs(x);
+    ++samplesSinceStart;
+    // Far below anything a float exponent can show the glide is over; stopping at 0
+    // keeps a long body from running into subnormal numbers.
+    glide = glide > 1e-30 ? glide * glideRatio : 0.0;
+
+    float y = x * gain;
+    y = y * calculateExtensionGain();
+    y = applyTilt(y);
+    return applyDamping(y);
+}
 
 } // namespace velmora::orlune::dsp

@@ -9,6 +9,8 @@
 
 #include "reference/LiteralEngine.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 #include "dsp/AdditiveTransient.h"
 #include "dsp/BodyProcessor.h"
 #include "dsp/ClickTransient.h"
@@ -81,15 +83,72 @@ void LiteralEngine::prepare (double sampleRate, int maximumBlockSize, int numCha
     implementation->engine.prepare (sampleRate, maximumBlockSize, numChannels);
 }
 
-void LiteralEngine::process (juce::AudioBuffer<float>& buffer, const EngineArguments& a)
+void LiteralEngine::process (juce::AudioBuffer<float>& buffer, const EngineArguments& arguments)
 {
-    implementation->engine.process (buffer, a.attack, a.sustain, a.bodyGain, a.bodyTilt, a.bodyDamp,
-                                    a.synthLevel, a.synthDecay, a.synthEngineIndex, a.noiseDuration,
-                                    a.impulseFrequency, a.impulseResonance, a.fmRatio, a.fmIndex,
-                                    a.waveshapeDrive, a.waveshapeTone, a.additiveBrightness,
-                                    a.additiveInharmonicity, a.airFrequency, a.airBandwidth, a.clickPitch,
-                                    a.clickSweep, a.dryWet, a.outputGain, a.cycleEnabled, a.cycleMode,
-                                    a.cycleHoldIndex, &a.motion);
+    processWithArguments (implementation->engine, buffer, arguments);
+}
+
+namespace
+{
+
+float plain (const juce::AudioProcessorValueTreeState& state, const juce::String& id)
+{
+    return state.getRawParameterValue (id)->load();
+}
+
+int optionIndex (const juce::AudioProcessorValueTreeState& state, const juce::String& id)
+{
+    return static_cast<int> (std::round (plain (state, id)));
+}
+
+} // namespace
+
+EngineArguments readEngineArguments (const juce::AudioProcessorValueTreeState& s)
+{
+    EngineArguments a;
+    a.attack = plain (s, "attack");
+    a.sustain = plain (s, "sustain");
+    a.bodyGain = plain (s, "body_gain");
+    a.bodyTilt = plain (s, "body_tilt");
+    a.bodyDamp = plain (s, "body_damp");
+    a.synthLevel = plain (s, "syn_level");
+    a.synthDecay = plain (s, "syn_decay");
+    a.synthEngineIndex = optionIndex (s, "syn_engine");
+    a.noiseDuration = plain (s, "syn_noise_dur");
+    a.impulseFrequency = plain (s, "syn_imp_freq");
+    a.impulseResonance = plain (s, "syn_imp_res");
+    a.fmRatio = plain (s, "syn_fm_ratio");
+    a.fmIndex = plain (s, "syn_fm_index");
+    a.waveshapeDrive = plain (s, "syn_ws_drive");
+    a.waveshapeTone = plain (s, "syn_ws_tone");
+    a.additiveBrightness = plain (s, "syn_add_bright");
+    a.additiveInharmonicity = plain (s, "syn_add_inharm");
+    a.airFrequency = plain (s, "syn_air_freq");
+    a.airBandwidth = plain (s, "syn_air_bw");
+    a.clickPitch = plain (s, "syn_click_pitch");
+    a.clickSweep = plain (s, "syn_click_sweep");
+    a.dryWet = plain (s, "dry_wet");
+    a.outputGain = plain (s, "output_gain");
+    a.cycleEnabled = plain (s, "eng_cycle_en") >= 0.5f;
+    a.cycleMode = optionIndex (s, "eng_cycle_mode");
+    a.cycleHoldIndex = optionIndex (s, "eng_cycle_hold");
+
+    const char* const lanes[] = { "mot_atk", "mot_sus", "mot_bgain", "mot_btilt", "mot_bdamp",
+                                  "mot_slevel", "mot_sdecay", "mot_spa", "mot_spb" };
+    for (std::size_t lane = 0; lane < a.motion.lanes.size(); ++lane)
+    {
+        const juce::String prefix (lanes[lane]);
+        auto& settings = a.motion.lanes[lane];
+        settings.enabled = plain (s, prefix + "_en") >= 0.5f;
+        settings.rateIndex = optionIndex (s, prefix + "_rate");
+        settings.depth = plain (s, prefix + "_depth");
+        settings.shapeIndex = optionIndex (s, prefix + "_shape");
+    }
+    a.motion.envSensitivity = plain (s, "env_sens");
+    a.motion.envAttackMs = plain (s, "env_attack");
+    a.motion.envReleaseMs = plain (s, "env_release");
+    a.motion.bpm = 120.0f;
+    return a;
 }
 
 } // namespace velmora::orlune::dsp

@@ -19,66 +19,6 @@ namespace
 
 constexpr int blockSize = 512;
 
-float plain (const juce::AudioProcessorValueTreeState& state, const char* id)
-{
-    return state.getRawParameterValue (id)->load();
-}
-
-int index (const juce::AudioProcessorValueTreeState& state, const char* id)
-{
-    return static_cast<int> (std::round (plain (state, id)));
-}
-
-/** The values the processor hands its engine for a block, read from its parameters the way the
-    processor reads them (no host tempo: 120 BPM). */
-EngineArguments readEngineArguments (const juce::AudioProcessorValueTreeState& s)
-{
-    EngineArguments a;
-    a.attack = plain (s, "attack");
-    a.sustain = plain (s, "sustain");
-    a.bodyGain = plain (s, "body_gain");
-    a.bodyTilt = plain (s, "body_tilt");
-    a.bodyDamp = plain (s, "body_damp");
-    a.synthLevel = plain (s, "syn_level");
-    a.synthDecay = plain (s, "syn_decay");
-    a.synthEngineIndex = index (s, "syn_engine");
-    a.noiseDuration = plain (s, "syn_noise_dur");
-    a.impulseFrequency = plain (s, "syn_imp_freq");
-    a.impulseResonance = plain (s, "syn_imp_res");
-    a.fmRatio = plain (s, "syn_fm_ratio");
-    a.fmIndex = plain (s, "syn_fm_index");
-    a.waveshapeDrive = plain (s, "syn_ws_drive");
-    a.waveshapeTone = plain (s, "syn_ws_tone");
-    a.additiveBrightness = plain (s, "syn_add_bright");
-    a.additiveInharmonicity = plain (s, "syn_add_inharm");
-    a.airFrequency = plain (s, "syn_air_freq");
-    a.airBandwidth = plain (s, "syn_air_bw");
-    a.clickPitch = plain (s, "syn_click_pitch");
-    a.clickSweep = plain (s, "syn_click_sweep");
-    a.dryWet = plain (s, "dry_wet");
-    a.outputGain = plain (s, "output_gain");
-    a.cycleEnabled = plain (s, "eng_cycle_en") >= 0.5f;
-    a.cycleMode = index (s, "eng_cycle_mode");
-    a.cycleHoldIndex = index (s, "eng_cycle_hold");
-
-    const char* const lanes[] = { "mot_atk", "mot_sus", "mot_bgain", "mot_btilt", "mot_bdamp",
-                                  "mot_slevel", "mot_sdecay", "mot_spa", "mot_spb" };
-    for (std::size_t lane = 0; lane < a.motion.lanes.size(); ++lane)
-    {
-        const std::string prefix = lanes[lane];
-        auto& settings = a.motion.lanes[lane];
-        settings.enabled = plain (s, (prefix + "_en").c_str()) >= 0.5f;
-        settings.rateIndex = index (s, (prefix + "_rate").c_str());
-        settings.depth = plain (s, (prefix + "_depth").c_str());
-        settings.shapeIndex = index (s, (prefix + "_shape").c_str());
-    }
-    a.motion.envSensitivity = plain (s, "env_sens");
-    a.motion.envAttackMs = plain (s, "env_attack");
-    a.motion.envReleaseMs = plain (s, "env_release");
-    a.motion.bpm = 120.0f;
-    return a;
-}
-
 /** A stereo groove of kick-like sine drops, noise snares and hats at 120 BPM. */
 juce::AudioBuffer<float> drumLikeInput (double sampleRate, double seconds)
 {

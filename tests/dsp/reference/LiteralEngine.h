@@ -3,6 +3,7 @@
 #include "dsp/MotionSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
 
@@ -24,6 +25,21 @@ struct EngineArguments
     int cycleMode = 0, cycleHoldIndex = 0;
     MotionSettings motion;
 };
+
+/** The values the processor hands its engine for a block, read from its parameters the way the
+    processor reads them (no host tempo: 120 BPM). */
+EngineArguments readEngineArguments (const juce::AudioProcessorValueTreeState& state);
+
+/** Calls engine.process (a ProcessingEngine or the literal one) with the arguments. */
+template <typename Engine>
+void processWithArguments (Engine& engine, juce::AudioBuffer<float>& buffer, const EngineArguments& a)
+{
+    engine.process (buffer, a.attack, a.sustain, a.bodyGain, a.bodyTilt, a.bodyDamp, a.synthLevel, a.synthDecay,
+                    a.synthEngineIndex, a.noiseDuration, a.impulseFrequency, a.impulseResonance, a.fmRatio,
+                    a.fmIndex, a.waveshapeDrive, a.waveshapeTone, a.additiveBrightness, a.additiveInharmonicity,
+                    a.airFrequency, a.airBandwidth, a.clickPitch, a.clickSweep, a.dryWet, a.outputGain,
+                    a.cycleEnabled, a.cycleMode, a.cycleHoldIndex, &a.motion);
+}
 
 /** The processing engine's own code compiled over the literal DSP classes kept in this folder
     (see ProcessingEngineReference.cpp): the reference the optimised signal path is checked against. */
