@@ -57,10 +57,14 @@ float slotValue (float base, float amount, float minimum, float maximum)
     return std::clamp (base + amount * (maximum - minimum), minimum, maximum);
 }
 
-/** A sample that is NaN or infinite is processed as silence so no filter state is poisoned. */
-float finiteOrZero (float x)
+// +80 dBFS: far above any real signal, far below where shaping gains could overflow a filter.
+constexpr float maxInputMagnitude = 1.0e4f;
+
+/** A sample that is NaN or infinite is processed as silence, and an absurdly large one is held at
+    +80 dBFS, so no filter or envelope state is ever poisoned. */
+float safeInput (float x)
 {
-    return std::isfinite (x) ? x : 0.0f;
+    return std::isfinite (x) ? std::clamp (x, -maxInputMagnitude, maxInputMagnitude) : 0.0f;
 }
 
 } // namespace
@@ -196,7 +200,7 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
         float monoSum = 0.0f;
         for (int ch = 0; ch < numProcessed; ++ch)
         {
-            const float x = finiteOrZero (buffer.getSample (ch, n));
+            const float x = safeInput (buffer.getSample (ch, n));
             detector = std::max (detector, std::abs (x));
             monoSum += x;
         }
@@ -257,7 +261,7 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
                 applySynthParametersForType (synth, channelSynthTypes[ch], modulated);
             }
 
-            const float x = finiteOrZero (buffer.getSample (static_cast<int> (ch), n));
+            const float x = safeInput (buffer.getSample (static_cast<int> (ch), n));
             const float y = core.processWithDetector (x, detector);
             blockAttackPeak = std::max (blockAttackPeak, core.getAttackEnvelope());
 

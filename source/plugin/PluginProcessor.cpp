@@ -55,19 +55,25 @@ void publishWaveform (const juce::AudioBuffer<float>& buffer, std::array<std::at
     }
 }
 
+// A parameter the state lacks, or one a broken host has set to NaN or infinity, reads as its
+// fallback, so such a value never reaches the engine's filters.
 float readAtomic (const std::atomic<float>* value, float fallback)
 {
-    return value != nullptr ? value->load (std::memory_order_relaxed) : fallback;
+    if (value == nullptr)
+        return fallback;
+
+    const float plain = value->load (std::memory_order_relaxed);
+    return std::isfinite (plain) ? plain : fallback;
 }
 
 int readIndex (const std::atomic<float>* value, int fallback)
 {
-    return value != nullptr ? static_cast<int> (std::round (value->load (std::memory_order_relaxed))) : fallback;
+    return static_cast<int> (std::round (readAtomic (value, static_cast<float> (fallback))));
 }
 
 bool readSwitch (const std::atomic<float>* value)
 {
-    return value != nullptr && value->load (std::memory_order_relaxed) >= 0.5f;
+    return readAtomic (value, 0.0f) >= 0.5f;
 }
 
 } // namespace

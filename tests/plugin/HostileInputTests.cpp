@@ -235,11 +235,9 @@ TEST_F (HostileInput, InfiniteAndOutOfRangeParameterValuesFromTheHostAreHeldInRa
     }
 }
 
-// Known fault, kept as a reproduction: a NaN normalised value from the host (the VST3 wrapper
-// passes it on unchecked) becomes a NaN parameter value, the engine's filters take it into their
-// state and the output stays NaN even after the host sends valid values again. Enable once
-// non-finite parameter values are kept out of the engine.
-TEST_F (HostileInput, DISABLED_NaNParameterValuesFromTheHostDoNotReachTheAudio)
+// A NaN normalised value from the host (the VST3 wrapper passes it on unchecked) becomes a NaN
+// parameter value; the processor reads it as the parameter's fallback so the engine never sees it.
+TEST_F (HostileInput, NaNParameterValuesFromTheHostDoNotReachTheAudio)
 {
     OrluneAudioProcessor processor;
     orlune::test::prepareProcessor (processor, 48000.0, 512);
@@ -273,10 +271,9 @@ TEST_F (HostileInput, LargestFloatsThroughTheDryPathStayBelowTheCeiling)
     EXPECT_GT (run (processor, 512, 512, [&] (auto& buffer) { hits.fill (buffer); }, "clean block"), 0.01f);
 }
 
-// Known fault, kept as a reproduction: input near the largest float (above about 1e37 at full body
-// gain and tilt) overflows the body processor's tilt filter to infinity, its state becomes NaN and
-// the wet signal stays NaN until the next prepare. Enable once the engine keeps such input out.
-TEST_F (HostileInput, DISABLED_LargestFloatsThroughTheWetPathDoNotPoisonIt)
+// Input near the largest float would overflow the body's tilt filter at full body gain and tilt;
+// the engine holds input at +80 dBFS so the wet path recovers on the next clean block.
+TEST_F (HostileInput, LargestFloatsThroughTheWetPathDoNotPoisonIt)
 {
     OrluneAudioProcessor processor;
     orlune::test::setPlain (processor, "body_gain", 4.0f);
