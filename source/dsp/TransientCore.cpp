@@ -9,12 +9,6 @@ namespace velmora::orlune::dsp
 namespace
 {
 
-// Levels below this are treated as silence when forming relative amounts.
-constexpr float silenceFloor = 0.0001f;
-
-// Gains within this many dB of 0 leave the signal bit-exact.
-constexpr float bypassDb = 0.01f;
-
 double sampleRateOrDefault(double rate)
 {
     return rate > 0.0 ? rate : 44100.0;
@@ -23,29 +17,6 @@ double sampleRateOrDefault(double rate)
 float decibelsToGain(float dB)
 {
     return std::pow(10.0f, dB / 20.0f);
-}
-
-// One peak-follower step: attack coefficient while the target is above the
-// envelope, release coefficient otherwise.
-float followerStep(float envelope, float target, float attackCoeff, float releaseCoeff)
-{
-    const float k = target > envelope ? attackCoeff : releaseCoeff;
-    return (1.0f - k) * target + envelope * k;
-}
-
-// Relative amount (difference / reference) limited to [0, 1].
-float relativeAmount(float difference, float reference)
-{
-    if (reference <= silenceFloor)
-        return 0.0f;
-    return std::min(std::max(difference, 0.0f) / reference, 1.0f);
-}
-
-float weightedGain(float y, float gainDb, float gainLinear, float amount)
-{
-    if (std::abs(gainDb) > bypassDb)
-        return y * (1.0f + amount * (gainLinear - 1.0f));
-    return y;
 }
 
 } // namespace
@@ -101,45 +72,6 @@ void TransientCore::setSlowAttack(float ms)
 {
     slowAttackMs = std::clamp(ms, 5.0f, 50.0f);
     slowAttackCoeff = coefficientFor(slowAttackMs);
-}
-
-float TransientCore::processWithDetector(float input, float detector)
-{
-    const float d = std::abs(detector);
-
-    fastEnvelope = followerStep(fastEnvelope, d, fastAttackCoeff, releaseCoeff);
-    slowEnvelope = followerStep(slowEnvelope, d, slowAttackCoeff, releaseCoeff);
-
-    // An onset is a rise of the attack difference by more than half since the
-    // previous sample; the memory clears whenever the difference stops being
-    // positive, so every new rise can trigger again.
-    const float diff = fastEnvelope - slowEnvelope;
-    if (diff > 0.0f)
-    {
-        transientDetected = diff > 1.5f * previousDifference && diff > 0.001f;
-        previousDifference = diff;
-    }
-    else
-    {
-        transientDetected = false;
-        previousDifference = 0.0f;
-    }
-    attackAmount = relativeAmount(diff, slowEnvelope);
-
-    sustainFastEnvelope =
-        followerStep(sustainFastEnvelope, d, sustainAttackCoeff, sustainFastReleaseCoeff);
-    sustainSlowEnvelope =
-        followerStep(sustainSlowEnvelope, d, sustainAttackCoeff, sustainSlowReleaseCoeff);
-    sustainAmount = relativeAmount(sustainSlowEnvelope - sustainFastEnvelope, sustainSlowEnvelope);
-
-    float y = weightedGain(input, attackGainDb, attackGainLinear, attackAmount);
-    y = weightedGain(y, sustainGainDb, sustainGainLinear, sustainAmount);
-    return y;
-}
-
-float TransientCore::process(float x)
-{
-    return processWithDetector(x, x);
 }
 
 void TransientCore::reset()

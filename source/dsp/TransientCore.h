@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 namespace velmora::orlune::dsp
 {
 
@@ -47,7 +50,15 @@ public:
     float getSustainSlowReleaseCoeff() const { return sustainSlowReleaseCoeff; }
 
 private:
+    // Levels below this are treated as silence when forming relative amounts.
+    static constexpr float silenceFloor = 0.0001f;
+    // Gains within this many dB of 0 leave the signal bit-exact.
+    static constexpr float bypassDb = 0.01f;
+
     float coefficientFor(float ms) const;
+    static float followerStep(float envelope, float target, float attackCoeff, float releaseCoeff);
+    static float relativeAmount(float difference, float reference);
+    static float weightedGain(float y, float gainDb, float gainLinear, float amount);
 
     double sampleRate = 44100.0;
     float fastEnvelope = 0.0f;
@@ -75,5 +86,70 @@ private:
     float attackAmount = 0.0f;
     float sustainAmount = 0.0f;
 };
+
+// The per-sample functions are defined here so that the engine's sample loop can
+// inline them.
+
+// One peak-follower step: attack coefficient while the target is above the
+// envelope, release coefficient otherwise.
+inline float TransientCore::followerStep(float envelope, float target, float attackCoeff, float releaseCoeff)
+{
+    const float k = target > envelope ? attackCoeff : releaseCoeff;
+    return (1.0f - k) * target + envelope * k;
+}
+
+// Relative amount (difference / reference) limited to [0, 1].
+inline float TransientCore::relativeAmount(float difference, float reference)
+{
+    if (reference <= silenceFloor)
+        return 0.0f;
+    return std::min(std::max(difference, 0.0f) / reference, 1.0f);
+}
+
+inline float TransientCore::weightedGain(float y, float gainDb, float gainLinear, float amount)
+{
+    if (std::abs(gainDb) > bypassDb)
+        return y * (1.0f + amount * (gainLinear - 1.0f));
+    return y;
+}
+
+inline float TransientCore::processWithDetector(float input, float detector)
+{
+    const float d = std::abs(detector);
+
+    fastEnvelope = followerStep(fastEnvelope, d, fastAttackCoeff, releaseCoeff);
+    slowEnvelope = followerStep(slowEnvelope, d, slowAttackCoeff, releaseCoeff);
+
+    // An onset is a rise of the attack difference by more than half since the
+    // previous sample; the memory clears whenever the difference stops being
+    // positive, so every new rise can trigger again.
+    const float diff = fastEnvelope - slowEnvelope;
+    if (diff > 0.0f)
+    {
+        transientDetected = diff > 1.5f * previousDifference && diff > 0.001f;
+        previousDifference = diff;
+    }
+    else
+    {
+        transientDetected = false;
+        previousDifference = 0.0f;
+    }
+    attackAmount = relativeAmount(diff, slowEnvelope);
+
+    sustainFastEnvelope =
+        followerStep(sustainFastEnvelope, d, sustainAttackCoeff, sustainFastReleaseCoeff);
+    sustainSlowEnvelope =
+        followerStep(sustainSlowEnvelope, d, sustainAttackCoeff, sustainSlowReleaseCoeff);
+    sustainAmount = relativeAmount(sustainSlowEnvelope - sustainFastEnvelope, sustainSlowEnvelope);
+
+    float y = weightedGain(input, attackGainDb, attackGainLinear, attackAmount);
+    y = weightedGain(y, sustainGainDb, sustainGainLinear, sustainAmount);
+    return y;
+}
+
+inline float TransientCore::process(float x)
+{
+    return processWithDetector(x, x);
+}
 
 } // namespace velmora::orlune::dsp
