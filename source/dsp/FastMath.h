@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-// Polynomial sine and exponential for the per-sample paths. Both are plain arithmetic without
-// branches or table look-ups, so loops over several partials or channels vectorise, and both
-// stay within a few single-precision rounding steps of the exact function:
+// Polynomial sine, exponential and hyperbolic tangent for the per-sample paths. They are plain
+// arithmetic without branches or table look-ups, so loops over several partials vectorise, and
+// they stay within a few single-precision rounding steps of the exact functions:
 //   fastSin: absolute error below 2.5e-7 for |x| up to 10^4 radians (1.5e-7 within ±10);
 //   fastExp: relative error below 2e-7 for x in [-87, 88] (arguments outside are clamped);
 //   fastTanh: absolute error below 3e-7 everywhere.

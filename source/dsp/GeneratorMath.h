@@ -7,8 +7,9 @@
 #include <cstring>
 
 // Small building blocks shared by the transient generators: sample-rate
-// fallback, the duration rule, unit-range clamping and the two deterministic
-// random-number steps.
+// fallback, the duration rule, unit-range clamping, phase wrapping, the two
+// deterministic random-number steps, a decaying exponential run as a product,
+// and a store that reports whether a setting changed.
 namespace velmora::orlune::dsp
 {
 // 2 × π as the generators use it in single precision.
@@ -66,6 +67,7 @@ inline float unsignedToBipolar(std::uint32_t state)
 {
     return static_cast<float>(state) * 0x1p-32f * 2.0f - 1.0f;
 }
+
 // exp(−decayPerSample × n) at the current sample n of a sound, kept as a running
 // product in double precision (a float product would drift over long sounds).
 // restart() picks it up at any sample, so a decay that changes during a sound
