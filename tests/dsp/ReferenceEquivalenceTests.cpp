@@ -125,6 +125,8 @@ TEST(ReferenceEquivalenceTests, AdditiveOverItsWholeRange)
                                 g.setDecayRate(decay);
                                 g.setHarmonicDecay(decay);
                                 g.setDuration(duration);
+                                // High but below the sample rate for every partial: above it a
+                                // phase wrapped once per sample would grow without bound.
                                 g.setFundamental(partials == 16 ? 700.0f : 2000.0f);
                             });
                             expectEquivalent(c, label(rate, { float(partials), brightness, inharmonicity, decay, duration }));
