@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace velmora::orlune::dsp
 {
@@ -193,6 +194,8 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
     ModulatedParameters modulated = base;
     float blockAttackPeak = 0.0f;
     float blockGainChange = 0.0f;
+    float lowestRatio = std::numeric_limits<float>::infinity();
+    float highestRatio = -1.0f;
 
     for (int n = 0; n < numSamples; ++n)
     {
@@ -267,11 +270,18 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
 
             if (std::abs (x) > 0.0001f)
             {
+                // The gain change grows with the ratio, so only a ratio beyond the block's extremes
+                // so far can beat the kept value: the logarithm runs only for those.
                 const float ratio = std::abs (y) / std::abs (x);
-                const float g = ratio <= 0.001f ? -1.0f
-                                                : std::clamp (20.0f * std::log10 (ratio) / 12.0f, -1.0f, 1.0f);
-                if (std::abs (g) > std::abs (blockGainChange))
-                    blockGainChange = g;
+                if (ratio < lowestRatio || ratio > highestRatio)
+                {
+                    lowestRatio = std::min (lowestRatio, ratio);
+                    highestRatio = std::max (highestRatio, ratio);
+                    const float g = ratio <= 0.001f ? -1.0f
+                                                    : std::clamp (20.0f * std::log10 (ratio) / 12.0f, -1.0f, 1.0f);
+                    if (std::abs (g) > std::abs (blockGainChange))
+                        blockGainChange = g;
+                }
             }
 
             auto& sinceTrigger = samplesSinceTrigger[ch];
