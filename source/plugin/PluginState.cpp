@@ -69,7 +69,12 @@ juce::ValueTree readStateTree (const void* data, int sizeInBytes)
     if (length < 1)
         return {};
 
+    // JUCE's XML reader can step past the end of text that ends inside a multi-byte UTF-8
+    // sequence, so text that is not valid UTF-8 is refused before it is parsed.
     const auto textLength = juce::jmin (length, sizeInBytes - 8);
+    if (! juce::CharPointer_UTF8::isValidString (bytes + 8, textLength))
+        return {};
+
     const auto xml = juce::parseXML (juce::String::fromUTF8 (bytes + 8, textLength));
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("PARAMETERS"))
         return {};
