@@ -8,17 +8,17 @@
 namespace
 {
 
-juce::File corpusFolder (const char* target)
+juce::File fuzzFolder (const char* name, const char* target)
 {
-    return juce::File (ORLUNE_TEST_DATA_DIR).getSiblingFile ("fuzz").getChildFile ("corpus").getChildFile (target);
+    return juce::File (ORLUNE_TEST_DATA_DIR).getSiblingFile ("fuzz").getChildFile (name).getChildFile (target);
 }
 
 template <typename Checker>
-void replayCorpus (const char* target)
+void replayInputs (const juce::File& folder, int minimumCount)
 {
-    auto files = corpusFolder (target).findChildFiles (juce::File::findFiles, false, "*");
+    auto files = folder.findChildFiles (juce::File::findFiles, false, "*");
     files.sort();
-    ASSERT_GE (files.size(), 20) << "the corpus of " << target << " is missing";
+    ASSERT_GE (files.size(), minimumCount) << "inputs missing in " << folder.getFullPathName();
 
     Checker checker;
     for (const auto& file : files)
@@ -35,10 +35,53 @@ void replayCorpus (const char* target)
 
 TEST (CorpusReplay, StateBlobs)
 {
-    replayCorpus<orlune::test::StateBlobChecker> ("state");
+    replayInputs<orlune::test::StateBlobChecker> (fuzzFolder ("corpus", "state"), 20);
 }
 
 TEST (CorpusReplay, PresetDocuments)
 {
-    replayCorpus<orlune::test::PresetDocumentChecker> ("preset");
+    replayInputs<orlune::test::PresetDocumentChecker> (fuzzFolder ("corpus", "preset"), 20);
+}
+
+// Inputs the fuzzers found that still break the plug-in, kept as reproductions (tests/fuzz/known-
+// crashes). Move an input into the corpus once it is mended.
+//  - state/truncated-utf8-in-attribute.bin: an attribute value ending in the first byte of a
+//    multi-byte UTF-8 sequence; JUCE's XML reader steps over the end of the text and reads past the
+//    blob's copy (heap-buffer-overflow in XmlDocument::readQuotedString; silent without
+//    AddressSanitizer).
+//  - state/processing-instruction-before-text.bin: "<??><S c=""><??>p"; JUCE's XML reader skips the
+//    processing instruction, finds text, rolls back to before the instruction and starts again, for
+//    ever (setStateInformation never returns).
+TEST (CorpusReplay, DISABLED_KnownCrashes)
+{
+    replayInputs<orlune::test::StateBlobChecker> (fuzzFolder ("known-crashes", "state"), 2);
+}
+
+// Also known to crash: JUCE's XML and JSON readers recurse once per nesting level, so a state blob
+// or preset file nested some tens of thousands of levels deep (a few hundred kilobytes) overflows
+// the stack of the thread that loads it.
+TEST (CorpusReplay, DISABLED_DeeplyNestedInputs)
+{
+    constexpr int depth = 200000;
+    juce::String elements, arrays;
+    for (int i = 0; i < depth; ++i)
+    {
+        elements << "<a>";
+        arrays << "[";
+    }
+
+    juce::MemoryOutputStream blob;
+    const auto xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS>" + elements + "</PARAMETERS>";
+    blob.writeInt (0x21324356);
+    blob.writeInt (static_cast<int> (xml.getNumBytesAsUTF8()));
+    blob << xml;
+    blob.writeByte (0);
+
+    orlune::test::StateBlobChecker stateChecker;
+    EXPECT_EQ (stateChecker.check (static_cast<const std::uint8_t*> (blob.getData()), blob.getDataSize()), std::nullopt);
+
+    const auto document = "{\"motion\": " + arrays + "}";
+    orlune::test::PresetDocumentChecker presetChecker;
+    EXPECT_EQ (presetChecker.check (reinterpret_cast<const std::uint8_t*> (document.toRawUTF8()), document.getNumBytesAsUTF8()),
+               std::nullopt);
 }

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 namespace orlune::test
@@ -90,6 +91,53 @@ int programNamed (OrluneAudioProcessor& processor, const juce::String& name)
     return 0;
 }
 
+// Inputs nested deeper than this are not parsed by the checks themselves: JUCE's XML and JSON
+// readers recurse once per level and would exhaust the stack.
+constexpr int deepestNestingParsed = 2000;
+
+/** The deepest nesting of elements in an XML text, roughly: start tags open a level, end tags and
+    empty-element tags close one; declarations, comments and processing instructions are skipped. */
+int xmlNestingDepth (const char* textStart, int length)
+{
+    int depth = 0, deepest = 0;
+    for (int i = 0; i + 1 < length; ++i)
+    {
+        const char c = textStart[i], next = textStart[i + 1];
+        if (c == '<' && next != '?' && next != '!')
+            deepest = std::max (deepest, next == '/' ? --depth : ++depth);
+        else if (c == '/' && next == '>')
+            --depth;
+    }
+
+    return deepest;
+}
+
+/** The deepest nesting of arrays and objects in a JSON text, outside strings. */
+int jsonNestingDepth (const juce::String& jsonText)
+{
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (auto p = jsonText.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (inString)
+        {
+            if (c == '\\' && ! p.isEmpty())
+                p.getAndAdvance();
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+            deepest = std::max (deepest, ++depth);
+        else if (c == ']' || c == '}')
+            --depth;
+    }
+
+    return deepest;
+}
+
 //==============================================================================
 // State blobs
 
@@ -99,6 +147,11 @@ const juce::Identifier presetNameProperty { "currentPresetName" };
 
 struct DecodedBlob
 {
+    // Text JUCE's XML reader cannot be trusted with: not valid UTF-8 (it reads past the end), a
+    // processing instruction after the declaration (it can loop for ever) or nesting deeper than
+    // deepestNestingParsed. Refusing such a blob and taking it whole are both sound, so it is only
+    // checked for what holds for every blob, and not parsed here.
+    bool notJudged = false;
     // Header, XML, root tag and a "PARAM" child with a value for every catalogue parameter.
     bool wellFormed = false;
     // Every value a catalogue parameter would take is an ordinary decimal number.
@@ -164,7 +217,17 @@ DecodedBlob decodeBlob (const std::uint8_t* data, std::size_t size)
         return blob;
 
     const auto textLength = static_cast<int> (std::min<std::size_t> (static_cast<std::size_t> (length), size - 8));
-    const auto xml = juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (data + 8), textLength));
+    const auto* xmlText = reinterpret_cast<const char*> (data + 8);
+    const char processingInstruction[] = "<?";
+    const auto* afterDeclaration = std::strncmp (xmlText, "<?xml", 5) == 0 ? xmlText + 5 : xmlText;
+    blob.notJudged = ! juce::CharPointer_UTF8::isValidString (xmlText, textLength)
+                  || std::search (afterDeclaration, xmlText + textLength, processingInstruction, processingInstruction + 2)
+                         != xmlText + textLength
+                  || xmlNestingDepth (xmlText, textLength) > deepestNestingParsed;
+    if (blob.notJudged)
+        return blob;
+
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (xmlText, textLength));
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("PARAMETERS"))
         return blob;
 
@@ -484,6 +547,9 @@ std::optional<std::string> StateBlobChecker::check (const std::uint8_t* data, st
         return failure;
 
     const auto blob = decodeBlob (data, size);
+    if (blob.notJudged)
+        return std::nullopt;
+
     if (! blob.wellFormed)
     {
         if (auto difference = firstDifference (before, after))
@@ -512,7 +578,6 @@ std::optional<std::string> PresetDocumentChecker::check (const std::uint8_t* dat
 {
     // The same decoding a preset file's bytes go through when it is loaded.
     const auto documentText = juce::String::createStringFromData (data, static_cast<int> (std::min<std::size_t> (size, 0x7fffffff)));
-    const auto document = juce::JSON::parse (documentText);
 
     harness.restore();
     const auto before = harness.snapshot();
@@ -522,6 +587,28 @@ std::optional<std::string> PresetDocumentChecker::check (const std::uint8_t* dat
     if (auto failure = findValueOutOfRange (after))
         return failure;
 
+    if (auto failure = checkAgainstDocument (documentText, before, after, result))
+        return failure;
+
+    return checkLoadingAsFile (data, size, after, result);
+}
+
+std::optional<std::string> PresetDocumentChecker::checkAgainstDocument (const juce::String& documentText,
+                                                                        const ProcessorSnapshot& before,
+                                                                        const ProcessorSnapshot& after,
+                                                                        const presets::PresetLoadResult& result)
+{
+    // Too deep for the checks to parse (see deepestNestingParsed): a document is taken or refused
+    // whole, which is all that can be said.
+    if (jsonNestingDepth (documentText) > deepestNestingParsed)
+    {
+        if (! result.success && after != before)
+            return "a refused document changed the state: " + firstDifference (before, after).value_or ("");
+
+        return std::nullopt;
+    }
+
+    const auto document = juce::JSON::parse (documentText);
     const auto failureExpected = expectedFailure (document, *schema);
     if (result.success != ! failureExpected.has_value())
         return "reading gave " + describe (result) + ", expected "
@@ -540,6 +627,13 @@ std::optional<std::string> PresetDocumentChecker::check (const std::uint8_t* dat
         return "a document was taken only in part: " + *failure;
     }
 
+    return std::nullopt;
+}
+
+std::optional<std::string> PresetDocumentChecker::checkLoadingAsFile (const std::uint8_t* data, std::size_t size,
+                                                                      const ProcessorSnapshot& afterReadingText,
+                                                                      const presets::PresetLoadResult& result)
+{
     // Loading the same bytes from a file gives the same outcome. (An empty file cannot be written:
     // writing no data removes the file.)
     if (size == 0)
@@ -553,7 +647,7 @@ std::optional<std::string> PresetDocumentChecker::check (const std::uint8_t* dat
     if (! sameResult (fromFile, result))
         return "loading the file gave " + describe (fromFile) + ", reading the text gave " + describe (result);
 
-    if (auto difference = firstDifference (after, harness.snapshot()))
+    if (auto difference = firstDifference (afterReadingText, harness.snapshot()))
         return "loading the file left a different state than reading the text: " + *difference;
 
     return std::nullopt;

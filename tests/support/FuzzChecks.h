@@ -12,6 +12,7 @@
 #pragma once
 
 #include "plugin/PluginProcessor.h"
+#include "presets/TamselPresetFormat.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -74,6 +75,13 @@ public:
     struct Schema;
 
 private:
+    std::optional<std::string> checkAgainstDocument (const juce::String& documentText, const ProcessorSnapshot& before,
+                                                     const ProcessorSnapshot& after,
+                                                     const velmora::orlune::presets::PresetLoadResult& result);
+    std::optional<std::string> checkLoadingAsFile (const std::uint8_t* data, std::size_t size,
+                                                   const ProcessorSnapshot& afterReadingText,
+                                                   const velmora::orlune::presets::PresetLoadResult& result);
+
     BaselineProcessor harness;
     std::unique_ptr<Schema> schema;
     juce::File presetFile;
