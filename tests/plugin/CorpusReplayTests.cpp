@@ -45,16 +45,12 @@ TEST (CorpusReplay, PresetDocuments)
 
 // Inputs the fuzzers found that still break the plug-in, kept as reproductions (tests/fuzz/known-
 // crashes). Move an input into the corpus once it is mended.
-//  - state/truncated-utf8-in-attribute.bin: an attribute value ending in the first byte of a
-//    multi-byte UTF-8 sequence; JUCE's XML reader steps over the end of the text and reads past the
-//    blob's copy (heap-buffer-overflow in XmlDocument::readQuotedString; silent without
-//    AddressSanitizer).
 //  - state/processing-instruction-before-text.bin: "<??><S c=""><??>p"; JUCE's XML reader skips the
 //    processing instruction, finds text, rolls back to before the instruction and starts again, for
 //    ever (setStateInformation never returns).
 TEST (CorpusReplay, DISABLED_KnownCrashes)
 {
-    replayInputs<orlune::test::StateBlobChecker> (fuzzFolder ("known-crashes", "state"), 2);
+    replayInputs<orlune::test::StateBlobChecker> (fuzzFolder ("known-crashes", "state"), 1);
 }
 
 // Also known to crash: JUCE's XML and JSON readers recurse once per nesting level, so a state blob
