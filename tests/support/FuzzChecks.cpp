@@ -9,7 +9,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 
 namespace orlune::test
@@ -147,10 +146,10 @@ const juce::Identifier presetNameProperty { "currentPresetName" };
 
 struct DecodedBlob
 {
-    // Text JUCE's XML reader cannot be trusted with: not valid UTF-8 (it reads past the end), a
-    // processing instruction after the declaration (it can loop for ever) or nesting deeper than
-    // deepestNestingParsed. Refusing such a blob and taking it whole are both sound, so it is only
-    // checked for what holds for every blob, and not parsed here.
+    // Text JUCE's XML reader cannot be trusted with: a processing instruction after the declaration
+    // (it can loop for ever) or nesting deeper than deepestNestingParsed. Refusing such a blob and
+    // taking it whole are both sound, so it is only checked for what holds for every blob, and not
+    // parsed here.
     bool notJudged = false;
     // Header, XML, root tag and a "PARAM" child with a value for every catalogue parameter.
     bool wellFormed = false;
@@ -218,11 +217,15 @@ DecodedBlob decodeBlob (const std::uint8_t* data, std::size_t size)
 
     const auto textLength = static_cast<int> (std::min<std::size_t> (static_cast<std::size_t> (length), size - 8));
     const auto* xmlText = reinterpret_cast<const char*> (data + 8);
+    // Text that is not UTF-8 is refused unparsed (JUCE's XML reader can run past its end).
+    if (! juce::CharPointer_UTF8::isValidString (xmlText, textLength))
+        return blob;
+
+    const char declaration[] = "<?xml";
     const char processingInstruction[] = "<?";
-    const auto* afterDeclaration = std::strncmp (xmlText, "<?xml", 5) == 0 ? xmlText + 5 : xmlText;
-    blob.notJudged = ! juce::CharPointer_UTF8::isValidString (xmlText, textLength)
-                  || std::search (afterDeclaration, xmlText + textLength, processingInstruction, processingInstruction + 2)
-                         != xmlText + textLength
+    const auto* textEnd = xmlText + textLength;
+    const auto* afterDeclaration = std::search (xmlText, textEnd, declaration, declaration + 5) == xmlText ? xmlText + 5 : xmlText;
+    blob.notJudged = std::search (afterDeclaration, textEnd, processingInstruction, processingInstruction + 2) != textEnd
                   || xmlNestingDepth (xmlText, textLength) > deepestNestingParsed;
     if (blob.notJudged)
         return blob;
