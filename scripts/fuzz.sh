@@ -7,9 +7,8 @@
 # Each fuzzer starts from the corpus in tests/fuzz/corpus/<target> (read only) and writes the new
 # inputs it finds to <build>/fuzz-corpus/<target>. An input that breaks a check or crashes is saved
 # to <build>/fuzz-artifacts/<target>/ and the script fails (remove a folder's findings once dealt
-# with; tests/fuzz/known-crashes holds the ones not mended yet). To keep a found input, minimise it
-# (<fuzzer> -minimize_crash=1 or -merge=1) and copy it into tests/fuzz/corpus/<target>: every
-# normal test run replays that corpus. Inputs are limited to 16 KiB for speed; the larger crafted
+# with). To keep a found input, minimise it (<fuzzer> -minimize_crash=1 or -merge=1) and copy it
+# into tests/fuzz/corpus/<target>: every normal test run replays that corpus. Inputs are limited to 16 KiB for speed; the larger crafted
 # inputs of the corpus are replayed whole by the tests.
 set -euo pipefail
 

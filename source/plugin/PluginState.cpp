@@ -1,6 +1,7 @@
 // The session state blob and the current preset name of OrluneAudioProcessor.
 
 #include "plugin/PluginProcessor.h"
+#include "plugin/StateXmlCheck.h"
 
 #include "parameters/ParameterDefinitions.h"
 #include "presets/FactoryPresets.h"
@@ -75,7 +76,11 @@ juce::ValueTree readStateTree (const void* data, int sizeInBytes)
     if (! juce::CharPointer_UTF8::isValidString (bytes + 8, textLength))
         return {};
 
-    const auto xml = juce::parseXML (juce::String::fromUTF8 (bytes + 8, textLength));
+    const auto xmlText = juce::String::fromUTF8 (bytes + 8, textLength);
+    if (! velmora::orlune::plugin::isPlainStateXml (xmlText.toRawUTF8()))
+        return {};
+
+    const auto xml = juce::parseXML (xmlText);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("PARAMETERS"))
         return {};
 

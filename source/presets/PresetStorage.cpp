@@ -88,7 +88,7 @@ juce::String presetFileStem (const juce::File& file)
 
 juce::String entryNameForFile (const juce::File& file)
 {
-    const auto storedName = readPresetDocumentName (juce::JSON::parse (file.loadFileAsString()));
+    const auto storedName = readPresetDocumentName (parsePresetJson (file.loadFileAsString()));
     const auto trimmed = storedName.value_or (juce::String()).trim();
     return trimmed.isNotEmpty() ? trimmed : presetFileStem (file);
 }
@@ -194,7 +194,7 @@ juce::String loadLastUsedPresetName()
     if (! record.existsAsFile())
         return {};
 
-    return readPresetDocumentName (juce::JSON::parse (record.loadFileAsString())).value_or (juce::String());
+    return readPresetDocumentName (parsePresetJson (record.loadFileAsString())).value_or (juce::String());
 }
 
 std::vector<PresetLibraryEntry> listTamselUserPresets (const juce::File& folder)

@@ -3,6 +3,7 @@
 #include "presets/FactoryPresets.h"
 
 #include <cmath>
+#include <string_view>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -250,9 +251,37 @@ juce::String createTamselPresetJson (const juce::AudioProcessorValueTreeState& s
     return juce::JSON::toString (juce::var (root.release()), true, 15);
 }
 
+juce::var parsePresetJson (const juce::String& jsonText)
+{
+    // Counts the open arrays and objects outside strings (single-quoted ones too, which the reader
+    // also takes). Brackets are ASCII, so the UTF-8 bytes can be walked directly.
+    const std::string_view text (jsonText.toRawUTF8());
+    int depth = 0;
+    char quote = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (quote != 0)
+        {
+            if (c == '\\')
+                ++i;
+            else if (c == quote)
+                quote = 0;
+        }
+        else if (c == '"' || c == '\'')
+            quote = c;
+        else if ((c == '[' || c == '{') && ++depth > maxPresetJsonDepth)
+            return {};
+        else if (c == ']' || c == '}')
+            --depth;
+    }
+
+    return juce::JSON::parse (jsonText);
+}
+
 PresetLoadResult applyTamselPresetJson (juce::AudioProcessorValueTreeState& state, const juce::String& jsonText)
 {
-    const auto document = juce::JSON::parse (jsonText);
+    const auto document = parsePresetJson (jsonText);
     const auto* root = document.getDynamicObject();
     if (root == nullptr)
         return failure ("Preset JSON root must be an object");

@@ -25,6 +25,15 @@ juce::String createTamselPresetJson (const juce::AudioProcessorValueTreeState& s
     writes the document's values. A document with any format error changes nothing. */
 PresetLoadResult applyTamselPresetJson (juce::AudioProcessorValueTreeState& state, const juce::String& jsonText);
 
+/** The deepest nesting of arrays and objects a preset document may have. A preset needs three
+    levels; the limit keeps the framework's JSON reader, which recurses once per level, far from the
+    end of a thread's stack. */
+inline constexpr int maxPresetJsonDepth = 64;
+
+/** The parsed document, or void when the text is not JSON or is nested deeper than
+    maxPresetJsonDepth. */
+juce::var parsePresetJson (const juce::String& jsonText);
+
 /** The "name" member of a parsed document when the document is an object and "name" is a JSON string,
     otherwise nothing. Characters outside the Basic Multilingual Plane, which JSON writers escape as a
     pair of UTF-16 surrogates, come back whole. */

@@ -43,20 +43,10 @@ TEST (CorpusReplay, PresetDocuments)
     replayInputs<orlune::test::PresetDocumentChecker> (fuzzFolder ("corpus", "preset"), 20);
 }
 
-// Inputs the fuzzers found that still break the plug-in, kept as reproductions (tests/fuzz/known-
-// crashes). Move an input into the corpus once it is mended.
-//  - state/processing-instruction-before-text.bin: "<??><S c=""><??>p"; JUCE's XML reader skips the
-//    processing instruction, finds text, rolls back to before the instruction and starts again, for
-//    ever (setStateInformation never returns).
-TEST (CorpusReplay, DISABLED_KnownCrashes)
-{
-    replayInputs<orlune::test::StateBlobChecker> (fuzzFolder ("known-crashes", "state"), 1);
-}
-
-// Also known to crash: JUCE's XML and JSON readers recurse once per nesting level, so a state blob
-// or preset file nested some tens of thousands of levels deep (a few hundred kilobytes) overflows
-// the stack of the thread that loads it.
-TEST (CorpusReplay, DISABLED_DeeplyNestedInputs)
+// JUCE's XML and JSON readers recurse once per nesting level: a state blob or preset document
+// nested some hundred thousand levels deep (a few hundred kilobytes) is refused before it reaches
+// them, instead of overflowing the stack of the thread that loads it.
+TEST (CorpusReplay, DeeplyNestedInputsAreRefused)
 {
     constexpr int depth = 200000;
     juce::String elements, arrays;
@@ -76,6 +66,7 @@ TEST (CorpusReplay, DISABLED_DeeplyNestedInputs)
     orlune::test::StateBlobChecker stateChecker;
     EXPECT_EQ (stateChecker.check (static_cast<const std::uint8_t*> (blob.getData()), blob.getDataSize()), std::nullopt);
 
+    // The checker also loads the document as a preset file.
     const auto document = "{\"motion\": " + arrays + "}";
     orlune::test::PresetDocumentChecker presetChecker;
     EXPECT_EQ (presetChecker.check (reinterpret_cast<const std::uint8_t*> (document.toRawUTF8()), document.getNumBytesAsUTF8()),

@@ -261,6 +261,8 @@ TEST_F (PresetStorageTest, UserPresetsAreThePresetFilesOfTheFolderNamedByTheirDo
     writeFile ("Number.orlune", R"({"name": 5})");
     writeFile ("Padded.orlune", R"({"name": "  Soft  "})");
     writeFile ("List.orlune", R"(["name"])");
+    // Too deep to parse safely: listed under its file name.
+    writeFile ("Nested.orlune", R"({"name": "Inner", "x": )" + juce::String::repeatedString ("[", 100000) + "}");
     writeFile (".orlune", "{}");
     writeFile ("notes.txt", R"({"name": "Notes"})");
     writeFile ("Kick.orlune.bak", R"({"name": "Backup"})");
@@ -272,7 +274,7 @@ TEST_F (PresetStorageTest, UserPresetsAreThePresetFilesOfTheFolderNamedByTheirDo
     const auto entries = presets::listTamselUserPresets (folder());
 
     EXPECT_EQ (entryNames (entries),
-               (std::vector<juce::String> { "", "Bass", "Blank", "Broken", "Hidden", "List", "Number", "Soft" }));
+               (std::vector<juce::String> { "", "Bass", "Blank", "Broken", "Hidden", "List", "Nested", "Number", "Soft" }));
     for (const auto& entry : entries)
     {
         EXPECT_FALSE (entry.isFactory);
@@ -280,7 +282,7 @@ TEST_F (PresetStorageTest, UserPresetsAreThePresetFilesOfTheFolderNamedByTheirDo
         EXPECT_EQ (entry.file.getParentDirectory(), folder());
     }
 
-    ASSERT_EQ (entries.size(), 8u);
+    ASSERT_EQ (entries.size(), 9u);
     EXPECT_EQ (entries[1].file, bass);
 }
 

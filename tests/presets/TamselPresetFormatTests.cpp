@@ -133,6 +133,36 @@ TEST_F (TamselPresetFormatTest, MalformedDocumentsAreRejectedWithTheirMessageAnd
     }
 }
 
+TEST_F (TamselPresetFormatTest, DocumentsNestedTooDeeplyAreNotParsed)
+{
+    // An object holding arrays, `depth` levels in all.
+    const auto nested = [] (int depth) {
+        return "{\"name\": \"Deep\", \"extra\": " + juce::String::repeatedString ("[", depth - 1)
+             + juce::String::repeatedString ("]", depth - 1) + "}";
+    };
+
+    EXPECT_TRUE (presets::parsePresetJson (nested (presets::maxPresetJsonDepth)).isObject());
+    EXPECT_TRUE (presets::parsePresetJson (nested (presets::maxPresetJsonDepth + 1)).isVoid());
+
+    // Brackets inside strings, quoted either way and after escaped quotes, are text.
+    const auto brackets = juce::String::repeatedString ("[{", presets::maxPresetJsonDepth);
+    const std::pair<juce::String, juce::String> cases[] = {
+        { "{\"name\": \"" + brackets + "\"}", brackets },
+        { "{\"name\": '" + brackets + "'}", brackets },
+        { "{\"name\": \"\\\"" + brackets + "\"}", "\"" + brackets },
+        { "{\"name\": '\\'" + brackets + "'}", "'" + brackets },
+    };
+    for (const auto& [json, name] : cases)
+        EXPECT_EQ (presets::readPresetDocumentName (presets::parsePresetJson (json)).value_or ("<none>"), name) << json;
+
+    ASSERT_TRUE (presets::applyFactoryPreset (state, 7));
+    const auto before = snapshotValues (state);
+    const auto result = apply (nested (presets::maxPresetJsonDepth + 1));
+    EXPECT_FALSE (result.success);
+    EXPECT_EQ (result.errorMessage, "Preset JSON root must be an object");
+    EXPECT_EQ (snapshotValues (state), before);
+}
+
 TEST_F (TamselPresetFormatTest, AnEmptyObjectResetsEveryParameterIncludingCyclingAndLanes)
 {
     moveEveryParameterAwayFromDefault (state);

@@ -1,6 +1,7 @@
 #include "support/FuzzChecks.h"
 
 #include "parameters/ParameterDefinitions.h"
+#include "plugin/StateXmlCheck.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetStorage.h"
 #include "presets/TamselPresetFormat.h"
@@ -90,53 +91,6 @@ int programNamed (OrluneAudioProcessor& processor, const juce::String& name)
     return 0;
 }
 
-// Inputs nested deeper than this are not parsed by the checks themselves: JUCE's XML and JSON
-// readers recurse once per level and would exhaust the stack.
-constexpr int deepestNestingParsed = 2000;
-
-/** The deepest nesting of elements in an XML text, roughly: start tags open a level, end tags and
-    empty-element tags close one; declarations, comments and processing instructions are skipped. */
-int xmlNestingDepth (const char* textStart, int length)
-{
-    int depth = 0, deepest = 0;
-    for (int i = 0; i + 1 < length; ++i)
-    {
-        const char c = textStart[i], next = textStart[i + 1];
-        if (c == '<' && next != '?' && next != '!')
-            deepest = std::max (deepest, next == '/' ? --depth : ++depth);
-        else if (c == '/' && next == '>')
-            --depth;
-    }
-
-    return deepest;
-}
-
-/** The deepest nesting of arrays and objects in a JSON text, outside strings. */
-int jsonNestingDepth (const juce::String& jsonText)
-{
-    int depth = 0, deepest = 0;
-    bool inString = false;
-    for (auto p = jsonText.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-        if (inString)
-        {
-            if (c == '\\' && ! p.isEmpty())
-                p.getAndAdvance();
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-            deepest = std::max (deepest, ++depth);
-        else if (c == ']' || c == '}')
-            --depth;
-    }
-
-    return deepest;
-}
-
 //==============================================================================
 // State blobs
 
@@ -146,12 +100,7 @@ const juce::Identifier presetNameProperty { "currentPresetName" };
 
 struct DecodedBlob
 {
-    // Text JUCE's XML reader cannot be trusted with: a processing instruction after the declaration
-    // (it can loop for ever) or nesting deeper than deepestNestingParsed. Refusing such a blob and
-    // taking it whole are both sound, so it is only checked for what holds for every blob, and not
-    // parsed here.
-    bool notJudged = false;
-    // Header, XML, root tag and a "PARAM" child with a value for every catalogue parameter.
+    // Header, plain XML (anything else JUCE's reader may loop or recurse on without end), root tag and a "PARAM" child with a value for every catalogue parameter.
     bool wellFormed = false;
     // Every value a catalogue parameter would take is an ordinary decimal number.
     bool plainNumbers = false;
@@ -221,16 +170,11 @@ DecodedBlob decodeBlob (const std::uint8_t* data, std::size_t size)
     if (! juce::CharPointer_UTF8::isValidString (xmlText, textLength))
         return blob;
 
-    const char declaration[] = "<?xml";
-    const char processingInstruction[] = "<?";
-    const auto* textEnd = xmlText + textLength;
-    const auto* afterDeclaration = std::search (xmlText, textEnd, declaration, declaration + 5) == xmlText ? xmlText + 5 : xmlText;
-    blob.notJudged = std::search (afterDeclaration, textEnd, processingInstruction, processingInstruction + 2) != textEnd
-                  || xmlNestingDepth (xmlText, textLength) > deepestNestingParsed;
-    if (blob.notJudged)
+    const auto xmlString = juce::String::fromUTF8 (xmlText, textLength);
+    if (! velmora::orlune::plugin::isPlainStateXml (xmlString.toRawUTF8()))
         return blob;
 
-    const auto xml = juce::parseXML (juce::String::fromUTF8 (xmlText, textLength));
+    const auto xml = juce::parseXML (xmlString);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("PARAMETERS"))
         return blob;
 
@@ -550,9 +494,6 @@ std::optional<std::string> StateBlobChecker::check (const std::uint8_t* data, st
         return failure;
 
     const auto blob = decodeBlob (data, size);
-    if (blob.notJudged)
-        return std::nullopt;
-
     if (! blob.wellFormed)
     {
         if (auto difference = firstDifference (before, after))
@@ -601,17 +542,7 @@ std::optional<std::string> PresetDocumentChecker::checkAgainstDocument (const ju
                                                                         const ProcessorSnapshot& after,
                                                                         const presets::PresetLoadResult& result)
 {
-    // Too deep for the checks to parse (see deepestNestingParsed): a document is taken or refused
-    // whole, which is all that can be said.
-    if (jsonNestingDepth (documentText) > deepestNestingParsed)
-    {
-        if (! result.success && after != before)
-            return "a refused document changed the state: " + firstDifference (before, after).value_or ("");
-
-        return std::nullopt;
-    }
-
-    const auto document = juce::JSON::parse (documentText);
+    const auto document = presets::parsePresetJson (documentText);
     const auto failureExpected = expectedFailure (document, *schema);
     if (result.success != ! failureExpected.has_value())
         return "reading gave " + describe (result) + ", expected "
