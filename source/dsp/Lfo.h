@@ -35,6 +35,8 @@ public:
     float calculateOutput() const;
     float randomValue() const;
     float process();
+    // Moves the phase on by one sample, as process() does after reading the output.
+    void advance();
 
     double getSampleRate() const { return sampleRate; }
     float getFrequency() const { return frequency; }
@@ -73,11 +75,9 @@ inline float Lfo::calculateOutput() const
     return 0.0f;
 }
 
-inline float Lfo::process()
+inline void Lfo::advance()
 {
-    const float out = calculateOutput();
     const float next = phase + phaseIncrement;
-
     if (next >= 1.0f)
     {
         phase = next - 1.0f;
@@ -88,7 +88,12 @@ inline float Lfo::process()
     {
         phase = next;
     }
+}
 
+inline float Lfo::process()
+{
+    const float out = calculateOutput();
+    advance();
     return out;
 }
 

@@ -52,6 +52,13 @@ public:
     float modulationWithEnvelope(float envelope);
     float modulateWithEnvelope(float base, float min, float max, float envelope);
 
+    // The two halves of modulationWithEnvelope and modulateWithEnvelope: the value at the current
+    // phase, and the step to the next sample. A caller that needs the value only now and then
+    // reads it when needed and advances every sample.
+    float currentModulation(float envelope) const;
+    float currentModulated(float base, float min, float max, float envelope) const;
+    void advance();
+
     bool isEnabled() const { return enabled; }
     float getDepth() const { return depth; }
     TempoSyncDivision getTempoDivision() const { return division; }
@@ -76,12 +83,12 @@ inline float MotionLfo::process()
     return lfo.process() * depth;
 }
 
-inline float MotionLfo::modulationWithEnvelope(float envelope)
+inline float MotionLfo::currentModulation(float envelope) const
 {
     if (! enabled)
         return 0.0f;
 
-    const float v = lfo.process() * depth;
+    const float v = lfo.calculateOutput() * depth;
     if (envelope < 0.0f)
         return v * 0.0f;
     if (envelope > 1.0f)
@@ -89,13 +96,33 @@ inline float MotionLfo::modulationWithEnvelope(float envelope)
     return v * envelope;
 }
 
-inline float MotionLfo::modulateWithEnvelope(float base, float min, float max, float envelope)
+inline float MotionLfo::currentModulated(float base, float min, float max, float envelope) const
 {
     if (! enabled)
         return base;
 
-    const float r = base + modulationWithEnvelope(envelope) * (max - min);
+    const float r = base + currentModulation(envelope) * (max - min);
     return std::clamp(r, min, max);
+}
+
+inline void MotionLfo::advance()
+{
+    if (enabled)
+        lfo.advance();
+}
+
+inline float MotionLfo::modulationWithEnvelope(float envelope)
+{
+    const float value = currentModulation(envelope);
+    advance();
+    return value;
+}
+
+inline float MotionLfo::modulateWithEnvelope(float base, float min, float max, float envelope)
+{
+    const float value = currentModulated(base, min, max, envelope);
+    advance();
+    return value;
 }
 
 } // namespace velmora::orlune::dsp

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -85,5 +87,68 @@ private:
     float gain = 1.0f;
     SoftLimiter limiter;
 };
+
+// The per-sample functions are defined here so that the engine's sample loop can inline them.
+
+inline float RingBuffer::process(float x)
+{
+    const std::size_t capacity = buffer.size();
+    if (capacity == 0 || delay == 0)
+        return x;
+
+    const std::size_t readIndex =
+        writeIndex < delay ? writeIndex + capacity - delay : writeIndex - delay;
+    const float y = buffer[readIndex];
+    buffer[writeIndex] = x;
+
+    ++writeIndex;
+    if (writeIndex == capacity)
+        writeIndex = 0;
+    return y;
+}
+
+inline float SoftLimiter::process(float x) const
+{
+    if (!enabled)
+        return x;
+
+    const float magnitude = std::abs(x);
+    if (magnitude <= threshold)
+        return x;
+
+    // The excess over the threshold is compressed by d / sqrt(d² + 1), which
+    // has slope 1 at d = 0 and approaches 1, so the output approaches 1.5 T.
+    // The excess is held below the point where its square would overflow (an
+    // infinite square gives T instead of 1.5 T, an infinite excess gives NaN);
+    // from far below that point on the curve is 1.5 T in single precision.
+    constexpr float largestExcess = 1.0e18f;
+    const float ratio = magnitude / threshold;
+    const float excess = std::min(ratio - 1.0f, largestExcess);
+    const float shaped = 1.0f + 0.5f * excess / std::sqrt(excess * excess + 1.0f);
+    return std::copysign(threshold * shaped, x);
+}
+
+inline float OutputStage::process(float dry, float wet)
+{
+    // The delay line advances on every call so it always holds the recent dry
+    // signal, whatever the mix.
+    const float delayed = dryDelay.process(dry);
+
+    const float m = dryWet;
+    float mix;
+    if (m >= 1.0f)
+        mix = wet;
+    else if (m <= 0.0f)
+        mix = delayed;
+    else
+        mix = wet * m + (1.0f - m) * delayed;
+
+    return limiter.process(mix * gain);
+}
+
+inline float OutputStage::processWetOnly(float wet)
+{
+    return limiter.process(wet * gain);
+}
 
 } // namespace velmora::orlune::dsp

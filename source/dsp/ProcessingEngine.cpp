@@ -58,6 +58,43 @@ float slotValue (float base, float amount, float minimum, float maximum)
     return std::clamp (base + amount * (maximum - minimum), minimum, maximum);
 }
 
+/** The parameters moved by the lanes' values at their current phase, without advancing them. */
+ModulatedParameters modulatedParameters (const std::array<MotionLfo, motionLaneCount>& lanes,
+                                         const ModulatedParameters& base, float envScale)
+{
+    const auto lane = [&lanes] (MotionLane l) -> const MotionLfo&
+    {
+        return lanes[static_cast<std::size_t> (ProcessingEngine::motionLaneIndex (l))];
+    };
+
+    ModulatedParameters m = base;
+    m.attack = lane (MotionLane::Attack).currentModulated (base.attack, -15.0f, 15.0f, envScale);
+    m.sustain = lane (MotionLane::Sustain).currentModulated (base.sustain, -24.0f, 24.0f, envScale);
+    m.bodyGain = lane (MotionLane::BodyGain).currentModulated (base.bodyGain, 0.063095734f, 3.9810717f, envScale);
+    m.bodyTilt = lane (MotionLane::BodyTilt).currentModulated (base.bodyTilt, -12.0f, 12.0f, envScale);
+    m.bodyDamp = lane (MotionLane::BodyDamp).currentModulated (base.bodyDamp, 0.0f, 1.0f, envScale);
+    m.synthLevel = lane (MotionLane::SynthLevel).currentModulated (base.synthLevel, 0.001f, 3.9810717f, envScale);
+    m.synthDecay = lane (MotionLane::SynthDecay).currentModulated (base.synthDecay, 0.1f, 1.0f, envScale);
+
+    const float a = lane (MotionLane::SynthParamA).currentModulation (envScale);
+    m.noiseDuration = slotValue (base.noiseDuration, a, 5.0f, 500.0f);
+    m.impulseFrequency = slotValue (base.impulseFrequency, a, 100.0f, 10000.0f);
+    m.fmRatio = slotValue (base.fmRatio, a, 0.5f, 16.0f);
+    m.waveshapeDrive = slotValue (base.waveshapeDrive, a, 1.0f, 20.0f);
+    m.additiveBrightness = slotValue (base.additiveBrightness, a, 0.0f, 1.0f);
+    m.airFrequency = slotValue (base.airFrequency, a, 100.0f, 8000.0f);
+    m.clickPitch = slotValue (base.clickPitch, a, 50.0f, 500.0f);
+
+    const float b = lane (MotionLane::SynthParamB).currentModulation (envScale);
+    m.impulseResonance = slotValue (base.impulseResonance, b, 0.0f, 0.995f);
+    m.fmIndex = slotValue (base.fmIndex, b, 0.0f, 10.0f);
+    m.waveshapeTone = slotValue (base.waveshapeTone, b, 0.0f, 1.0f);
+    m.additiveInharmonicity = slotValue (base.additiveInharmonicity, b, 0.0f, 1.0f);
+    m.airBandwidth = slotValue (base.airBandwidth, b, 0.0f, 1.0f);
+    m.clickSweep = slotValue (base.clickSweep, b, 0.0f, 1.0f);
+    return m;
+}
+
 // +80 dBFS: far above any real signal, far below where shaping gains could overflow a filter.
 constexpr float maxInputMagnitude = 1.0e4f;
 
@@ -67,6 +104,38 @@ float safeInput (float x)
 {
     return std::isfinite (x) ? std::clamp (x, -maxInputMagnitude, maxInputMagnitude) : 0.0f;
 }
+
+/** The block's gain change: of the shaped-to-input ratios, the one whose logarithm is largest in
+    magnitude (the first of equals), in [-1, 1] for ±12 dB. A ratio can only beat the kept one when
+    it lies further from 1 on a log scale, so ratios nearer 1 by a margin far above the logarithm's
+    rounding are passed over without taking the logarithm. */
+class GainChangeTracker
+{
+public:
+    void add (float ratio)
+    {
+        if (ratio >= nearLow && ratio <= nearHigh)
+            return;
+
+        const float g = ratio <= 0.001f ? -1.0f : std::clamp (20.0f * std::log10 (ratio) / 12.0f, -1.0f, 1.0f);
+        if (std::abs (g) <= std::abs (kept))
+            return;
+
+        kept = g;
+        const float farthest = std::max (ratio, 1.0f / ratio);
+        nearHigh = farthest * (1.0f - margin);
+        nearLow = (1.0f + margin) / farthest;
+    }
+
+    float get() const { return kept; }
+
+private:
+    static constexpr float margin = 1.0e-4f;
+    float kept = 0.0f;
+    // A ratio of 1 gives 0, which beats nothing.
+    float nearLow = 1.0f;
+    float nearHigh = 1.0f;
+};
 
 } // namespace
 
@@ -193,9 +262,25 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
 
     ModulatedParameters modulated = base;
     float blockAttackPeak = 0.0f;
-    float blockGainChange = 0.0f;
-    float lowestRatio = std::numeric_limits<float>::infinity();
-    float highestRatio = -1.0f;
+    GainChangeTracker blockGainChange;
+
+    // Detection is linked: every channel's core would follow the same detector with the same
+    // settings, so the first core's followers serve them all.
+    auto& linkedCore = transientCores.front();
+
+    // The lanes advance every sample, but their values are read only where they are used: at each
+    // update and at a trigger that changes the generator while cycling.
+    float envScale = 1.0f;
+    bool modulatedIsCurrent = false;
+    const auto currentModulated = [&]() -> const ModulatedParameters&
+    {
+        if (! modulatedIsCurrent)
+        {
+            modulated = modulatedParameters (motionLfos, base, envScale);
+            modulatedIsCurrent = true;
+        }
+        return modulated;
+    };
 
     for (int n = 0; n < numSamples; ++n)
     {
@@ -210,52 +295,33 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
 
         const SynthType cycleType = synthTypeFromIndex (cycleIndex);
         bool update = false;
+        modulatedIsCurrent = false;
 
         if (motionActive)
         {
             const float envelope = envelopeFollower.process (monoSum / static_cast<float> (numProcessed));
-            const float envScale = 0.25f + 0.75f * std::clamp (envelope, 0.0f, 1.0f);
-
-            modulated.attack = modulate (MotionLane::Attack, base.attack, -15.0f, 15.0f, envScale);
-            modulated.sustain = modulate (MotionLane::Sustain, base.sustain, -24.0f, 24.0f, envScale);
-            modulated.bodyGain = modulate (MotionLane::BodyGain, base.bodyGain, 0.063095734f, 3.9810717f, envScale);
-            modulated.bodyTilt = modulate (MotionLane::BodyTilt, base.bodyTilt, -12.0f, 12.0f, envScale);
-            modulated.bodyDamp = modulate (MotionLane::BodyDamp, base.bodyDamp, 0.0f, 1.0f, envScale);
-            modulated.synthLevel = modulate (MotionLane::SynthLevel, base.synthLevel, 0.001f, 3.9810717f, envScale);
-            modulated.synthDecay = modulate (MotionLane::SynthDecay, base.synthDecay, 0.1f, 1.0f, envScale);
-
-            const float a = modulation (MotionLane::SynthParamA, envScale);
-            modulated.noiseDuration = slotValue (base.noiseDuration, a, 5.0f, 500.0f);
-            modulated.impulseFrequency = slotValue (base.impulseFrequency, a, 100.0f, 10000.0f);
-            modulated.fmRatio = slotValue (base.fmRatio, a, 0.5f, 16.0f);
-            modulated.waveshapeDrive = slotValue (base.waveshapeDrive, a, 1.0f, 20.0f);
-            modulated.additiveBrightness = slotValue (base.additiveBrightness, a, 0.0f, 1.0f);
-            modulated.airFrequency = slotValue (base.airFrequency, a, 100.0f, 8000.0f);
-            modulated.clickPitch = slotValue (base.clickPitch, a, 50.0f, 500.0f);
-
-            const float b = modulation (MotionLane::SynthParamB, envScale);
-            modulated.impulseResonance = slotValue (base.impulseResonance, b, 0.0f, 0.995f);
-            modulated.fmIndex = slotValue (base.fmIndex, b, 0.0f, 10.0f);
-            modulated.waveshapeTone = slotValue (base.waveshapeTone, b, 0.0f, 1.0f);
-            modulated.additiveInharmonicity = slotValue (base.additiveInharmonicity, b, 0.0f, 1.0f);
-            modulated.airBandwidth = slotValue (base.airBandwidth, b, 0.0f, 1.0f);
-            modulated.clickSweep = slotValue (base.clickSweep, b, 0.0f, 1.0f);
-
+            envScale = 0.25f + 0.75f * std::clamp (envelope, 0.0f, 1.0f);
             update = modulationCounter == 0;
         }
+
+        if (update)
+        {
+            currentModulated();
+            linkedCore.setAttackGain (modulated.attack);
+            linkedCore.setSustainGain (modulated.sustain);
+        }
+        linkedCore.advance (detector);
+        blockAttackPeak = std::max (blockAttackPeak, linkedCore.getAttackEnvelope());
 
         bool triggered = false;
 
         for (std::size_t ch = 0; ch < channels; ++ch)
         {
-            auto& core = transientCores[ch];
             auto& body = bodyProcessors[ch];
             auto& synth = synthEngines[ch];
 
             if (update)
             {
-                core.setAttackGain (modulated.attack);
-                core.setSustainGain (modulated.sustain);
                 body.setGain (modulated.bodyGain);
                 body.setTilt (modulated.bodyTilt);
                 body.setDamping (modulated.bodyDamp);
@@ -265,29 +331,16 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
             }
 
             const float x = safeInput (buffer.getSample (static_cast<int> (ch), n));
-            const float y = core.processWithDetector (x, detector);
-            blockAttackPeak = std::max (blockAttackPeak, core.getAttackEnvelope());
+            const float y = linkedCore.shape (x);
 
+            // An input the shaper passes through unchanged has a ratio of exactly 1, without dividing.
             if (std::abs (x) > 0.0001f)
-            {
-                // The gain change grows with the ratio, so only a ratio beyond the block's extremes
-                // so far can beat the kept value: the logarithm runs only for those.
-                const float ratio = std::abs (y) / std::abs (x);
-                if (ratio < lowestRatio || ratio > highestRatio)
-                {
-                    lowestRatio = std::min (lowestRatio, ratio);
-                    highestRatio = std::max (highestRatio, ratio);
-                    const float g = ratio <= 0.001f ? -1.0f
-                                                    : std::clamp (20.0f * std::log10 (ratio) / 12.0f, -1.0f, 1.0f);
-                    if (std::abs (g) > std::abs (blockGainChange))
-                        blockGainChange = g;
-                }
-            }
+                blockGainChange.add (y == x ? 1.0f : std::abs (y) / std::abs (x));
 
             auto& sinceTrigger = samplesSinceTrigger[ch];
             sinceTrigger = std::min (sinceTrigger + 1, retriggerGuardSamples);
 
-            if (core.isTransientDetected() && sinceTrigger >= retriggerGuardSamples)
+            if (linkedCore.isTransientDetected() && sinceTrigger >= retriggerGuardSamples)
             {
                 sinceTrigger = 0;
 
@@ -296,7 +349,7 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
                     synth.setType (cycleType);
                     channelSynthTypes[ch] = cycleType;
                     if (motionActive)
-                        applySynthParametersForType (synth, cycleType, modulated);
+                        applySynthParametersForType (synth, cycleType, currentModulated());
                 }
 
                 body.startBody();
@@ -312,12 +365,17 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
             advanceEngineCycle (cycleMode, cycleHoldIndex);
 
         if (motionActive)
+        {
+            for (auto& lfo : motionLfos)
+                lfo.advance();
+
             modulationCounter = (modulationCounter + 1) % modulationInterval;
+        }
     }
 
     transientActivity = blockAttackPeak > transientActivity ? blockAttackPeak
                                                             : transientActivity * 0.95f + blockAttackPeak * 0.05f;
-    gainChange = gainChange * 0.9f + blockGainChange * 0.1f;
+    gainChange = gainChange * 0.9f + blockGainChange.get() * 0.1f;
 }
 
 SynthType ProcessingEngine::getChannelSynthType (int channel) const

@@ -4,12 +4,6 @@
 
 namespace velmora::orlune::dsp
 {
-namespace
-{
-// Below this gain the layer is silent: triggers are ignored and a playing sound is frozen.
-constexpr float silenceGain = 0.001f;
-} // namespace
-
 SynthEngine::SynthEngine(double initialSampleRate)
     : noise(initialSampleRate),
       impulse(initialSampleRate),
@@ -95,24 +89,6 @@ void SynthEngine::trigger()
         triggerSelected();
 }
 
-float SynthEngine::process()
-{
-    if (!active || gain < silenceGain)
-        return 0.0f;
-
-    if (!hasValidType())
-    {
-        active = false;
-        return 0.0f;
-    }
-
-    const float s = processSelected();
-    if (!selectedIsActive())
-        active = false;
-    // The sample in which the generator finished is still returned.
-    return s * gain;
-}
-
 void SynthEngine::reset()
 {
     noise.reset();
@@ -123,11 +99,6 @@ void SynthEngine::reset()
     air.reset();
     click.reset();
     active = false;
-}
-
-bool SynthEngine::hasValidType() const
-{
-    return static_cast<std::uint32_t>(type) <= static_cast<std::uint32_t>(SynthType::Click);
 }
 
 void SynthEngine::triggerSelected()
@@ -145,33 +116,4 @@ void SynthEngine::triggerSelected()
     }
 }
 
-float SynthEngine::processSelected()
-{
-    switch (type)
-    {
-        case SynthType::Noise: return noise.process();
-        case SynthType::Impulse: return impulse.process();
-        case SynthType::Fm: return fm.process();
-        case SynthType::Waveshape: return waveshape.process();
-        case SynthType::Additive: return additive.process();
-        case SynthType::Air: return air.process();
-        case SynthType::Click: return click.process();
-        default: return 0.0f;
-    }
-}
-
-bool SynthEngine::selectedIsActive() const
-{
-    switch (type)
-    {
-        case SynthType::Noise: return noise.isActive();
-        case SynthType::Impulse: return impulse.isActive();
-        case SynthType::Fm: return fm.isActive();
-        case SynthType::Waveshape: return waveshape.isActive();
-        case SynthType::Additive: return additive.isActive();
-        case SynthType::Air: return air.isActive();
-        case SynthType::Click: return click.isActive();
-        default: return false;
-    }
-}
 } // namespace velmora::orlune::dsp

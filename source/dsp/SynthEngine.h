@@ -79,6 +79,9 @@ public:
     double getSampleRate() const { return sampleRate; }
 
 private:
+    // Below this gain the layer is silent: triggers are ignored and a playing sound is frozen.
+    static constexpr float silenceGain = 0.001f;
+
     double sampleRate = 44100.0;
     NoiseBurst noise;
     FilteredImpulse impulse;
@@ -96,4 +99,59 @@ private:
     float processSelected();
     bool selectedIsActive() const;
 };
+// The per-sample functions are defined here so that the engine's sample loop can inline them.
+
+inline float SynthEngine::process()
+{
+    if (!active || gain < silenceGain)
+        return 0.0f;
+
+    if (!hasValidType())
+    {
+        active = false;
+        return 0.0f;
+    }
+
+    const float s = processSelected();
+    if (!selectedIsActive())
+        active = false;
+    // The sample in which the generator finished is still returned.
+    return s * gain;
+}
+
+inline bool SynthEngine::hasValidType() const
+{
+    return static_cast<std::uint32_t>(type) <= static_cast<std::uint32_t>(SynthType::Click);
+}
+
+inline float SynthEngine::processSelected()
+{
+    switch (type)
+    {
+        case SynthType::Noise: return noise.process();
+        case SynthType::Impulse: return impulse.process();
+        case SynthType::Fm: return fm.process();
+        case SynthType::Waveshape: return waveshape.process();
+        case SynthType::Additive: return additive.process();
+        case SynthType::Air: return air.process();
+        case SynthType::Click: return click.process();
+        default: return 0.0f;
+    }
+}
+
+inline bool SynthEngine::selectedIsActive() const
+{
+    switch (type)
+    {
+        case SynthType::Noise: return noise.isActive();
+        case SynthType::Impulse: return impulse.isActive();
+        case SynthType::Fm: return fm.isActive();
+        case SynthType::Waveshape: return waveshape.isActive();
+        case SynthType::Additive: return additive.isActive();
+        case SynthType::Air: return air.isActive();
+        case SynthType::Click: return click.isActive();
+        default: return false;
+    }
+}
+
 } // namespace velmora::orlune::dsp

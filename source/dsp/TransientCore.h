@@ -28,6 +28,11 @@ public:
 
     // Advances the followers with |detector| and returns the shaped input.
     float processWithDetector(float input, float detector);
+    // The two halves of processWithDetector: advancing the followers, and shaping an input by
+    // the amounts they give. Channels that share one detector and the same settings can share
+    // one core: advance once per sample, then shape each channel's input.
+    void advance(float detector);
+    float shape(float input) const;
     float process(float x);
 
     // Relative rise (fast over slow attack follower) and fall (slow over fast
@@ -113,7 +118,7 @@ inline float TransientCore::weightedGain(float y, float gainDb, float gainLinear
     return y;
 }
 
-inline float TransientCore::processWithDetector(float input, float detector)
+inline void TransientCore::advance(float detector)
 {
     const float d = std::abs(detector);
 
@@ -141,10 +146,18 @@ inline float TransientCore::processWithDetector(float input, float detector)
     sustainSlowEnvelope =
         followerStep(sustainSlowEnvelope, d, sustainAttackCoeff, sustainSlowReleaseCoeff);
     sustainAmount = relativeAmount(sustainSlowEnvelope - sustainFastEnvelope, sustainSlowEnvelope);
+}
 
-    float y = weightedGain(input, attackGainDb, attackGainLinear, attackAmount);
-    y = weightedGain(y, sustainGainDb, sustainGainLinear, sustainAmount);
-    return y;
+inline float TransientCore::shape(float input) const
+{
+    const float y = weightedGain(input, attackGainDb, attackGainLinear, attackAmount);
+    return weightedGain(y, sustainGainDb, sustainGainLinear, sustainAmount);
+}
+
+inline float TransientCore::processWithDetector(float input, float detector)
+{
+    advance(detector);
+    return shape(input);
 }
 
 inline float TransientCore::process(float x)

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace
@@ -130,6 +134,60 @@ TEST_F (ProcessorFixture, WaveformKeepsTheLargestMagnitudeAndClamps)
     EXPECT_EQ (input[1], -1.0f);
     EXPECT_EQ (input[2], -0.3f);
     EXPECT_EQ (input[3], 0.0f);
+}
+
+namespace
+{
+
+// The waveform points as a sample-by-sample search finds them, with denormals off as in a block:
+// the first sample, channel by channel, whose magnitude beats every one before it.
+std::array<float, 16> searchWaveform (const juce::AudioBuffer<float>& buffer)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
+    std::array<float, 16> points {};
+    for (int i = 0; i < 16; ++i)
+    {
+        const int start = std::min (i * numSamples / 16, numSamples - 1);
+        const int end = std::min (std::max (start + 1, (i + 1) * numSamples / 16), numSamples);
+        float kept = 0.0f;
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            for (int n = start; n < end; ++n)
+                if (std::abs (buffer.getSample (ch, n)) > std::abs (kept))
+                    kept = buffer.getSample (ch, n);
+        points[static_cast<size_t> (i)] = juce::jlimit (-1.0f, 1.0f, kept);
+    }
+    return points;
+}
+
+} // namespace
+
+TEST_F (ProcessorFixture, WaveformIsTheSampleBySampleSearch)
+{
+    prepare();
+    // Few distinct values, so segments hold ties of either sign, NaN, infinities and denormals.
+    const float values[] = { 0.25f, -0.25f, 0.5f, -0.5f, -0.0f, 0.0f, 1.0e-40f, -1.0e-40f,
+                             std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -2.0f, 0.125f };
+    juce::Random random (7);
+    for (const int blockSize : { 512, 37, 16, 3, 1000 })
+    {
+        for (int trial = 0; trial < 20; ++trial)
+        {
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            const int distinct = 1 + random.nextInt (static_cast<int> (std::size (values)));
+            for (int ch = 0; ch < 2; ++ch)
+                for (int n = 0; n < blockSize; ++n)
+                    buffer.setSample (ch, n, values[random.nextInt (distinct)]);
+
+            const auto expected = searchWaveform (buffer);
+            processor.processBlock (buffer, midi);
+            const auto input = snapshot (processor.inputWaveform);
+            for (size_t i = 0; i < 16; ++i)
+                ASSERT_EQ (std::signbit (input[i]), std::signbit (expected[i])) << blockSize << " " << trial << " " << i;
+            ASSERT_EQ (input, expected) << blockSize << " " << trial;
+        }
+    }
 }
 
 TEST_F (ProcessorFixture, OneSampleBlockFillsEveryPoint)

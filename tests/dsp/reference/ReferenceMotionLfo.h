@@ -34,6 +34,14 @@ public:
     float modulationWithEnvelope(float envelope);
     float modulateWithEnvelope(float base, float min, float max, float envelope);
 
+    // What the engine calls: the value at the current phase without advancing, and the advance.
+    float currentModulation(float envelope) const { return ReferenceMotionLfo(*this).modulationWithEnvelope(envelope); }
+    float currentModulated(float base, float min, float max, float envelope) const
+    {
+        return ReferenceMotionLfo(*this).modulateWithEnvelope(base, min, max, envelope);
+    }
+    void advance() { process(); }
+
     bool isEnabled() const { return enabled; }
     float getDepth() const { return depth; }
     TempoSyncDivision getTempoDivision() const { return division; }
