@@ -74,7 +74,8 @@ void BodyProcessor::setTilt(float dB)
 // the same amount on either side. Settings within ±0.01 dB are an exact bypass.
 void BodyProcessor::updateTiltCoefficients()
 {
-    if (std::abs(tiltDb) < 0.01f)
+    tiltBypassed = std::abs(tiltDb) < 0.01f;
+    if (tiltBypassed)
     {
         tiltFeedback = 0.0f;
         tiltB0 = 1.0f;

@@ -52,6 +52,8 @@ public:
 private:
     // Below this smoothed input level the sustain extension stays off.
     static constexpr float extensionLevelGate = 0.001f;
+    // Damping below this leaves the signal untouched.
+    static constexpr float dampingOn = 0.001f;
 
     double sampleRate = 44100.0;
     float gain = 1.0f;
@@ -62,6 +64,7 @@ private:
     float tiltFeedback = 0.0f;
     float tiltB0 = 1.0f;
     float tiltB1 = 0.0f;
+    bool tiltBypassed = true;
     float tiltPrevInput = 0.0f;
     float tiltPrevOutput = 0.0f;
     float dampingState = 0.0f;
@@ -104,6 +107,14 @@ inline float BodyProcessor::calculateExtensionGain() const
 
 inline float BodyProcessor::applyTilt(float x)
 {
+    // Within the bypass range the coefficients are 1, 0 and 0, which give x back.
+    if (tiltBypassed)
+    {
+        tiltPrevInput = x;
+        tiltPrevOutput = x;
+        return x;
+    }
+
     const float y = tiltB0 * x + tiltB1 * tiltPrevInput - tiltFeedback * tiltPrevOutput;
     tiltPrevInput = x;
     tiltPrevOutput = y;
@@ -113,7 +124,7 @@ inline float BodyProcessor::applyTilt(float x)
 inline float BodyProcessor::applyDamping(float x)
 {
     const float d = damping;
-    if (d < 0.001f)
+    if (d < dampingOn)
         return x;
 
     const float k = fastExp(exponentSpan * static_cast<float>(glide) + lowestExponent);
@@ -128,7 +139,10 @@ inline float BodyProcessor::process(float x)
     ++samplesSinceStart;
     // Far below anything a float exponent can show the glide is over; stopping at 0
     // keeps a long body from running into subnormal numbers.
-    glide = glide > 1e-30 ? glide * glideRatio : 0.0;
+    // The glide only matters while damping is on; a change of damping restarts it from
+    // samplesSinceStart, so it can rest while damping is off.
+    if (damping >= dampingOn)
+        glide = glide > 1e-30 ? glide * glideRatio : 0.0;
 
     float y = x * gain;
     y = y * calculateExtensionGain();

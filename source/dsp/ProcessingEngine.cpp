@@ -1,8 +1,9 @@
 #include "dsp/ProcessingEngine.h"
 
+#include "dsp/GainChangeTracker.h"
+
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace velmora::orlune::dsp
 {
@@ -104,38 +105,6 @@ float safeInput (float x)
 {
     return std::isfinite (x) ? std::clamp (x, -maxInputMagnitude, maxInputMagnitude) : 0.0f;
 }
-
-/** The block's gain change: of the shaped-to-input ratios, the one whose logarithm is largest in
-    magnitude (the first of equals), in [-1, 1] for ±12 dB. A ratio can only beat the kept one when
-    it lies further from 1 on a log scale, so ratios nearer 1 by a margin far above the logarithm's
-    rounding are passed over without taking the logarithm. */
-class GainChangeTracker
-{
-public:
-    void add (float ratio)
-    {
-        if (ratio >= nearLow && ratio <= nearHigh)
-            return;
-
-        const float g = ratio <= 0.001f ? -1.0f : std::clamp (20.0f * std::log10 (ratio) / 12.0f, -1.0f, 1.0f);
-        if (std::abs (g) <= std::abs (kept))
-            return;
-
-        kept = g;
-        const float farthest = std::max (ratio, 1.0f / ratio);
-        nearHigh = farthest * (1.0f - margin);
-        nearLow = (1.0f + margin) / farthest;
-    }
-
-    float get() const { return kept; }
-
-private:
-    static constexpr float margin = 1.0e-4f;
-    float kept = 0.0f;
-    // A ratio of 1 gives 0, which beats nothing.
-    float nearLow = 1.0f;
-    float nearHigh = 1.0f;
-};
 
 } // namespace
 
@@ -293,7 +262,6 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
             monoSum += x;
         }
 
-        const SynthType cycleType = synthTypeFromIndex (cycleIndex);
         bool update = false;
         modulatedIsCurrent = false;
 
@@ -346,6 +314,8 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
 
                 if (cycleEnabled)
                 {
+                    // The cycle moves on after the frame, so every channel gets the same type.
+                    const SynthType cycleType = synthTypeFromIndex (cycleIndex);
                     synth.setType (cycleType);
                     channelSynthTypes[ch] = cycleType;
                     if (motionActive)

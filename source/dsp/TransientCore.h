@@ -38,7 +38,7 @@ public:
     // Relative rise (fast over slow attack follower) and fall (slow over fast
     // sustain follower), each limited to [0, 1], as of the last sample.
     float getAttackEnvelope() const { return attackAmount; }
-    float getSustainEnvelope() const { return sustainAmount; }
+    float getSustainEnvelope() const { return currentSustainAmount(); }
     bool isTransientDetected() const { return transientDetected; }
 
     void reset();
@@ -61,6 +61,7 @@ private:
     static constexpr float bypassDb = 0.01f;
 
     float coefficientFor(float ms) const;
+    float currentSustainAmount() const;
     static float followerStep(float envelope, float target, float attackCoeff, float releaseCoeff);
     static float relativeAmount(float difference, float reference);
     static float weightedGain(float y, float gainDb, float gainLinear, float amount);
@@ -145,7 +146,14 @@ inline void TransientCore::advance(float detector)
         followerStep(sustainFastEnvelope, d, sustainAttackCoeff, sustainFastReleaseCoeff);
     sustainSlowEnvelope =
         followerStep(sustainSlowEnvelope, d, sustainAttackCoeff, sustainSlowReleaseCoeff);
-    sustainAmount = relativeAmount(sustainSlowEnvelope - sustainFastEnvelope, sustainSlowEnvelope);
+    // The fall is needed only to shape with a sustain gain (the getter works it out itself).
+    if (std::abs(sustainGainDb) > bypassDb)
+        sustainAmount = currentSustainAmount();
+}
+
+inline float TransientCore::currentSustainAmount() const
+{
+    return relativeAmount(sustainSlowEnvelope - sustainFastEnvelope, sustainSlowEnvelope);
 }
 
 inline float TransientCore::shape(float input) const
