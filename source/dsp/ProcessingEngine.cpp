@@ -236,6 +236,7 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
     // Detection is linked: every channel's core would follow the same detector with the same
     // settings, so the first core's followers serve them all.
     auto& linkedCore = transientCores.front();
+    float* const* channelData = buffer.getArrayOfWritePointers();
 
     // The lanes advance every sample, but their values are read only where they are used: at each
     // update and at a trigger that changes the generator while cycling.
@@ -257,7 +258,7 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
         float monoSum = 0.0f;
         for (int ch = 0; ch < numProcessed; ++ch)
         {
-            const float x = safeInput (buffer.getSample (ch, n));
+            const float x = safeInput (channelData[ch][n]);
             detector = std::max (detector, std::abs (x));
             monoSum += x;
         }
@@ -279,7 +280,7 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
             linkedCore.setSustainGain (modulated.sustain);
         }
         linkedCore.advance (detector);
-        blockAttackPeak = std::max (blockAttackPeak, linkedCore.getAttackEnvelope());
+        blockAttackPeak = linkedCore.maxWithAttackEnvelope (blockAttackPeak);
 
         bool triggered = false;
 
@@ -298,7 +299,7 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
                 applySynthParametersForType (synth, channelSynthTypes[ch], modulated);
             }
 
-            const float x = safeInput (buffer.getSample (static_cast<int> (ch), n));
+            const float x = safeInput (channelData[ch][n]);
             const float y = linkedCore.shape (x);
 
             // An input the shaper passes through unchanged has a ratio of exactly 1, without dividing.
@@ -328,7 +329,7 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
             }
 
             const float wet = body.process (y) + synth.process();
-            buffer.setSample (static_cast<int> (ch), n, outputStages[ch].process (x, wet));
+            channelData[ch][n] = outputStages[ch].process (x, wet);
         }
 
         if (cycleEnabled && triggered)

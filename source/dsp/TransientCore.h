@@ -37,7 +37,10 @@ public:
 
     // Relative rise (fast over slow attack follower) and fall (slow over fast
     // sustain follower), each limited to [0, 1], as of the last sample.
-    float getAttackEnvelope() const { return attackAmount; }
+    float getAttackEnvelope() const { return relativeAmount(fastEnvelope - slowEnvelope, slowEnvelope); }
+    // max(level, getAttackEnvelope()) for a level >= 0, without dividing when the rise is clearly
+    // below the level: a running peak of the rise costs a division per sample otherwise.
+    float maxWithAttackEnvelope(float level) const;
     float getSustainEnvelope() const { return currentSustainAmount(); }
     bool isTransientDetected() const { return transientDetected; }
 
@@ -140,7 +143,9 @@ inline void TransientCore::advance(float detector)
         transientDetected = false;
         previousDifference = 0.0f;
     }
-    attackAmount = relativeAmount(diff, slowEnvelope);
+    // The rise is needed only to shape with an attack gain (the getters work it out themselves).
+    if (std::abs(attackGainDb) > bypassDb)
+        attackAmount = relativeAmount(diff, slowEnvelope);
 
     sustainFastEnvelope =
         followerStep(sustainFastEnvelope, d, sustainAttackCoeff, sustainFastReleaseCoeff);
@@ -149,6 +154,16 @@ inline void TransientCore::advance(float detector)
     // The fall is needed only to shape with a sustain gain (the getter works it out itself).
     if (std::abs(sustainGainDb) > bypassDb)
         sustainAmount = currentSustainAmount();
+}
+
+inline float TransientCore::maxWithAttackEnvelope(float level) const
+{
+    // The quotient is below the level when the dividend is below level × divisor by far more than
+    // the rounding of the product; a quotient below the level rounds to at most the level.
+    const float diff = fastEnvelope - slowEnvelope;
+    if (diff < level * slowEnvelope * (1.0f - 1.0e-6f))
+        return level;
+    return std::max(level, relativeAmount(diff, slowEnvelope));
 }
 
 inline float TransientCore::currentSustainAmount() const

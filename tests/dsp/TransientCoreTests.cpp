@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -308,5 +310,23 @@ TEST(TransientCore, ProcessUsesTheInputAsDetector)
     {
         ASSERT_EQ(viaProcess.process(x), viaDetector.processWithDetector(x, x));
         ASSERT_EQ(viaProcess.isTransientDetected(), viaDetector.isTransientDetected());
+    }
+}
+
+TEST(TransientCore, RunningPeakOfTheRiseMatchesTheDividedEnvelope)
+{
+    TransientCore core(48000.0);
+    std::uint32_t state = 3;
+    const auto next = [&state] { state = state * 1664525u + 1013904223u; return static_cast<float>(state >> 8) / 16777216.0f; };
+
+    // Hits of random height on noise, so the rise sweeps the whole range and comes back to 0.
+    for (int n = 0; n < 48000; ++n)
+    {
+        const float hit = n % 997 < 5 ? next() : 0.0f;
+        core.process(hit + 0.05f * (next() - 0.5f));
+
+        const float rise = core.getAttackEnvelope();
+        for (const float level : { 0.0f, rise, std::nextafter(rise, 0.0f), std::nextafter(rise, 2.0f), next(), 1.0f })
+            ASSERT_EQ(core.maxWithAttackEnvelope(level), std::max(level, rise)) << n << " " << level;
     }
 }
