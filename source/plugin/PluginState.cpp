@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace
 {
@@ -18,7 +19,24 @@ const juce::Identifier idProperty { "id" };
 const juce::Identifier valueProperty { "value" };
 const juce::Identifier presetNameProperty { "currentPresetName" };
 
-/** True when the whole text (surrounding white space aside) is one finite number. */
+/** False for an exponent of more than nine significant digits: the framework reads a value's
+    exponent into a 32-bit integer without checking for overflow. */
+bool hasReadableExponent (std::string_view number)
+{
+    const auto marker = number.find_first_of ("eE");
+    if (marker == std::string_view::npos)
+        return true;
+
+    auto digits = number.substr (marker + 1);
+    if (! digits.empty() && (digits.front() == '+' || digits.front() == '-'))
+        digits.remove_prefix (1);
+
+    const auto firstSignificant = digits.find_first_not_of ('0');
+    return firstSignificant == std::string_view::npos || digits.size() - firstSignificant <= 9;
+}
+
+/** True when the whole text (surrounding white space aside) is one finite number the framework
+    can read back. */
 bool isFiniteNumber (const juce::var& value)
 {
     const auto text = value.toString().trim().toStdString();
@@ -29,7 +47,7 @@ bool isFiniteNumber (const juce::var& value)
 
     double number = 0.0;
     const auto [next, error] = std::from_chars (begin, end, number);
-    return error == std::errc() && next == end && std::isfinite (number);
+    return error == std::errc() && next == end && std::isfinite (number) && hasReadableExponent (text);
 }
 
 bool hasParamChild (const juce::ValueTree& tree, const juce::String& id)

@@ -233,6 +233,64 @@ juce::String joinSurrogatePairs (const juce::String& text)
     return joined;
 }
 
+/** Whether the framework's JSON reader can take the text safely. It recurses once per open array or
+    object, and reads a number's integer digits into a 64-bit integer and its exponent into a
+    32-bit one without checking for overflow. So nesting deeper than maxPresetJsonDepth, an integer
+    part of more than 18 significant digits and an exponent of more than 9 are refused; no preset
+    holds them. Only text outside strings counts (single-quoted ones too, which the reader also
+    takes); all that matters is ASCII, so the UTF-8 bytes can be walked directly. */
+bool isSafeForJsonReader (std::string_view text)
+{
+    enum class NumberPart { none, integer, fraction, exponentSign, exponent };
+    auto part = NumberPart::none;
+    int significantDigits = 0;
+    int depth = 0;
+    char quote = 0;
+
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (quote != 0)
+        {
+            if (c == '\\')
+                ++i;
+            else if (c == quote)
+                quote = 0;
+            continue;
+        }
+
+        if (c >= '0' && c <= '9')
+        {
+            if (part == NumberPart::none || part == NumberPart::exponentSign)
+            {
+                part = part == NumberPart::none ? NumberPart::integer : NumberPart::exponent;
+                significantDigits = 0;
+            }
+
+            const int limit = part == NumberPart::integer ? 18 : 9;
+            if (part != NumberPart::fraction && (significantDigits > 0 || c != '0') && ++significantDigits > limit)
+                return false;
+            continue;
+        }
+
+        if (c == '.' && part == NumberPart::integer)
+            part = NumberPart::fraction;
+        else if ((c == 'e' || c == 'E') && (part == NumberPart::integer || part == NumberPart::fraction))
+            part = NumberPart::exponentSign;
+        else if (! ((c == '+' || c == '-') && part == NumberPart::exponentSign))
+            part = NumberPart::none;
+
+        if (c == '"' || c == '\'')
+            quote = c;
+        else if ((c == '[' || c == '{') && ++depth > maxPresetJsonDepth)
+            return false;
+        else if (c == ']' || c == '}')
+            --depth;
+    }
+
+    return true;
+}
+
 } // namespace
 
 juce::String createTamselPresetJson (const juce::AudioProcessorValueTreeState& state, const juce::String& name)
@@ -253,30 +311,7 @@ juce::String createTamselPresetJson (const juce::AudioProcessorValueTreeState& s
 
 juce::var parsePresetJson (const juce::String& jsonText)
 {
-    // Counts the open arrays and objects outside strings (single-quoted ones too, which the reader
-    // also takes). Brackets are ASCII, so the UTF-8 bytes can be walked directly.
-    const std::string_view text (jsonText.toRawUTF8());
-    int depth = 0;
-    char quote = 0;
-    for (std::size_t i = 0; i < text.size(); ++i)
-    {
-        const char c = text[i];
-        if (quote != 0)
-        {
-            if (c == '\\')
-                ++i;
-            else if (c == quote)
-                quote = 0;
-        }
-        else if (c == '"' || c == '\'')
-            quote = c;
-        else if ((c == '[' || c == '{') && ++depth > maxPresetJsonDepth)
-            return {};
-        else if (c == ']' || c == '}')
-            --depth;
-    }
-
-    return juce::JSON::parse (jsonText);
+    return isSafeForJsonReader (jsonText.toRawUTF8()) ? juce::JSON::parse (jsonText) : juce::var();
 }
 
 PresetLoadResult applyTamselPresetJson (juce::AudioProcessorValueTreeState& state, const juce::String& jsonText)

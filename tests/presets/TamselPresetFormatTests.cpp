@@ -133,7 +133,7 @@ TEST_F (TamselPresetFormatTest, MalformedDocumentsAreRejectedWithTheirMessageAnd
     }
 }
 
-TEST_F (TamselPresetFormatTest, DocumentsNestedTooDeeplyAreNotParsed)
+TEST_F (TamselPresetFormatTest, DocumentsTheReaderCannotTakeSafelyAreNotParsed)
 {
     // An object holding arrays, `depth` levels in all.
     const auto nested = [] (int depth) {
@@ -154,6 +154,21 @@ TEST_F (TamselPresetFormatTest, DocumentsNestedTooDeeplyAreNotParsed)
     };
     for (const auto& [json, name] : cases)
         EXPECT_EQ (presets::readPresetDocumentName (presets::parsePresetJson (json)).value_or ("<none>"), name) << json;
+
+    // Numbers whose integer part or exponent JUCE's reader would overflow; strings are text.
+    const std::pair<const char*, bool> numbers[] = {
+        { R"({"attack": 123456789012345678})", true },
+        { R"({"attack": 1234567890123456789})", false },
+        { R"({"attack": -1234567890123456789.5})", false },
+        { R"({"attack": 0000000000000000000000001})", true },
+        { R"({"attack": 0.12345678901234567890123})", true },
+        { R"({"attack": 1e999999999})", true },
+        { R"({"attack": 1E-9999999999})", false },
+        { R"({"attack": 2.5e+0000000000000001})", true },
+        { R"({"name": "1e99999999999 1234567890123456789"})", true },
+    };
+    for (const auto& [json, parsed] : numbers)
+        EXPECT_EQ (presets::parsePresetJson (json).isObject(), parsed) << json;
 
     ASSERT_TRUE (presets::applyFactoryPreset (state, 7));
     const auto before = snapshotValues (state);

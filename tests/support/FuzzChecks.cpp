@@ -131,9 +131,11 @@ bool isPlainDecimal (const juce::String& valueText)
         if (i < s.size() && (s[i] == '+' || s[i] == '-'))
             ++i;
         const auto exponentStart = i;
-        while (i < s.size() && std::isdigit (static_cast<unsigned char> (s[i])))
-            ++i;
-        if (i == exponentStart)
+        int significantExponentDigits = 0;
+        for (; i < s.size() && std::isdigit (static_cast<unsigned char> (s[i])); ++i)
+            significantExponentDigits += (significantExponentDigits > 0 || s[i] != '0') ? 1 : 0;
+        // JUCE reads the exponent into a 32-bit integer: longer ones are refused.
+        if (i == exponentStart || significantExponentDigits > 9)
             return false;
     }
 
