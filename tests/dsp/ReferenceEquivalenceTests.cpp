@@ -380,10 +380,21 @@ TEST(ReferenceEquivalenceTests, MotionLfoShapesAlike)
                 configure(fast);
                 configure(literal);
                 double worst = 0.0;
+                // Every other sample is read and advanced in two steps, as the engine does.
                 for (int n = 0; n < static_cast<int>(rate) * 4; ++n)
                 {
                     const float envelope = sweep(n);
-                    worst = std::max(worst, std::abs(static_cast<double>(fast.modulateWithEnvelope(0.2f, -1.0f, 1.0f, envelope))
+                    float value = 0.0f;
+                    if (n % 2 == 0)
+                    {
+                        value = fast.modulateWithEnvelope(0.2f, -1.0f, 1.0f, envelope);
+                    }
+                    else
+                    {
+                        value = fast.currentModulated(0.2f, -1.0f, 1.0f, envelope);
+                        fast.advance();
+                    }
+                    worst = std::max(worst, std::abs(static_cast<double>(value)
                                                      - literal.modulateWithEnvelope(0.2f, -1.0f, 1.0f, envelope)));
                 }
                 EXPECT_LE(worst, 1e-6) << rate << " Hz, shape " << shape << ", division " << division;
