@@ -145,6 +145,7 @@ void ProcessingEngine::prepare (double newSampleRate, int /*maximumBlockSize*/, 
     }
 
     samplesSinceTrigger.assign (channels, retriggerGuardSamples);
+    frameInputs.assign (channels, 0.0f);
 
     for (auto& lfo : motionLfos)
         lfo.setSampleRate (sampleRate);
@@ -256,9 +257,10 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
     {
         float detector = 0.0f;
         float monoSum = 0.0f;
-        for (int ch = 0; ch < numProcessed; ++ch)
+        for (std::size_t ch = 0; ch < channels; ++ch)
         {
             const float x = safeInput (channelData[ch][n]);
+            frameInputs[ch] = x;
             detector = std::max (detector, std::abs (x));
             monoSum += x;
         }
@@ -275,9 +277,9 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
 
         if (update)
         {
-            currentModulated();
-            linkedCore.setAttackGain (modulated.attack);
-            linkedCore.setSustainGain (modulated.sustain);
+            const auto& moved = currentModulated();
+            linkedCore.setAttackGain (moved.attack);
+            linkedCore.setSustainGain (moved.sustain);
         }
         linkedCore.advance (detector);
         blockAttackPeak = linkedCore.maxWithAttackEnvelope (blockAttackPeak);
@@ -299,7 +301,7 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
                 applySynthParametersForType (synth, channelSynthTypes[ch], modulated);
             }
 
-            const float x = safeInput (channelData[ch][n]);
+            const float x = frameInputs[ch];
             const float y = linkedCore.shape (x);
 
             // An input the shaper passes through unchanged has a ratio of exactly 1, without dividing.

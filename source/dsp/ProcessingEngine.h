@@ -84,6 +84,8 @@ private:
     // many samples after the channel's previous trigger event starts the body and the synth.
     int retriggerGuardSamples = 221;
     std::vector<int> samplesSinceTrigger;
+    // The current frame's inputs, made safe once for the detector and the channel's own path.
+    std::vector<float> frameInputs;
 };
 
 } // namespace velmora::orlune::dsp
