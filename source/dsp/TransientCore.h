@@ -31,7 +31,7 @@ public:
     // The two halves of processWithDetector: advancing the followers, and shaping an input by
     // the amounts they give. Channels that share one detector and the same settings can share
     // one core: advance once per sample, then shape each channel's input. A gain set between
-    // the two shapes from the next advance on.
+    // the two takes effect from the next advance.
     void advance(float detector);
     float shape(float input) const;
     float process(float x);
