@@ -35,6 +35,20 @@ TEST (Lv2Description, NamesThePluginByItsUri)
     EXPECT_TRUE (manifest.contains ("<https://velmora.audio/plugins/orlune>\n\ta lv2:Plugin")) << manifest;
 }
 
+TEST (Lv2Description, NamesTheVendorsHomepageAndNoEmptyIri)
+{
+    // An empty IRI ("<>") names the description file itself, not a page or an address.
+    for (const auto* name : { "manifest.ttl", "dsp.ttl", "ui.ttl" })
+    {
+        SCOPED_TRACE (name);
+        const auto ttl = readBundleFile (name);
+        ASSERT_TRUE (ttl.isNotEmpty());
+        EXPECT_FALSE (ttl.contains ("<>")) << ttl;
+    }
+
+    EXPECT_TRUE (readBundleFile ("dsp.ttl").contains ("foaf:homepage <https://velmora.audio> ;"));
+}
+
 TEST (Lv2Description, OptionsCarryTheirPlainValues)
 {
     const auto ttl = readBundleFile ("dsp.ttl");
