@@ -11,12 +11,14 @@ else()
     set(ORLUNE_SYSTEM_JUCE ON)
 endif()
 
-set(ORLUNE_LV2_URI "https://velmora.audio/plugins/orlune")
+set(ORLUNE_WEBSITE "https://velmora.audio")
+set(ORLUNE_LV2_URI "${ORLUNE_WEBSITE}/plugins/orlune")
 
 juce_add_plugin(Orlune
     PRODUCT_NAME "Orlune"
     PLUGIN_NAME "Orlune"
     COMPANY_NAME "Velmora"
+    COMPANY_WEBSITE "${ORLUNE_WEBSITE}"
     DESCRIPTION "Transient Motion Resynthesizer"
     VERSION 1.0.0
     PLUGIN_MANUFACTURER_CODE Vlmr
@@ -83,7 +85,7 @@ target_link_libraries(Orlune INTERFACE orlune_dsp)
 # the framework's defaults.
 set_source_files_properties(${ORLUNE_SHELL_SOURCES} PROPERTIES COMPILE_OPTIONS "${ORLUNE_WARNINGS}")
 
-# Where the built bundles land, for the host-level tests and the install script.
+# Where the built bundles land, for the host-level tests and the install rules.
 set(ORLUNE_VST3_BUNDLE "$<GENEX_EVAL:$<TARGET_PROPERTY:Orlune_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
 set(ORLUNE_LV2_BUNDLE "$<GENEX_EVAL:$<TARGET_PROPERTY:Orlune_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>")
 
@@ -95,3 +97,8 @@ if(ORLUNE_SYSTEM_JUCE)
                 -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/FixLv2ScalePoints.cmake
         VERBATIM)
 endif()
+
+add_custom_command(TARGET Orlune_LV2 POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DTTL=$<TARGET_FILE_DIR:Orlune_LV2>/dsp.ttl
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/DropEmptyLv2Iris.cmake
+    VERBATIM)
