@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs every package needed to build, test and benchmark Orlune on Debian bookworm.
+# Installs every package needed to build, test, benchmark and package Orlune on Debian bookworm.
+# With --check it installs nothing: it names the packages that are missing and fails if any is.
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config git
+    build-essential cmake pkg-config git file
     juce-modules-source lv2-dev
     libasound2-dev libjack-jackd2-dev
     libfreetype-dev libfontconfig1-dev
@@ -22,6 +23,11 @@ done
 if [ ${#missing[@]} -eq 0 ]; then
     echo "All build dependencies are installed."
     exit 0
+fi
+
+if [ "${1:-}" = "--check" ]; then
+    echo "Missing build dependencies: ${missing[*]} (install them with ./scripts/install-deps.sh)" >&2
+    exit 1
 fi
 
 sudo=""

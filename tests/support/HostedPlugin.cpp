@@ -3,11 +3,22 @@
 namespace orlune::test
 {
 
+namespace
+{
+
+/** The built bundle, or the one ORLUNE_VST3_BUNDLE names in the environment (an installed copy). */
+juce::String vst3BundlePath()
+{
+    return juce::SystemStats::getEnvironmentVariable ("ORLUNE_VST3_BUNDLE", ORLUNE_VST3_BUNDLE);
+}
+
+} // namespace
+
 std::unique_ptr<juce::PluginDescription> describeBuiltVst3()
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, ORLUNE_VST3_BUNDLE);
+    format.findAllTypesForFile (types, vst3BundlePath());
 
     if (types.size() != 1)
         return nullptr;
@@ -20,7 +31,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadBuiltVst3 (juce::String& error, d
     const auto description = describeBuiltVst3();
     if (description == nullptr)
     {
-        error = "no plug-in found in " ORLUNE_VST3_BUNDLE;
+        error = "no plug-in found in " + vst3BundlePath();
         return nullptr;
     }
 
