@@ -17,7 +17,8 @@ namespace velmora::orlune::dsp
 // ago: a hit rises above it at once, a sustained sound never does. A band's rise is its level over
 // the reference (or the band's floor, whichever is higher), counted only beyond a dead zone; the
 // detector fires when the rises multiplied over the bands exceed the on ratio, and re-arms once
-// they fall below its square root (half in dB) and the minimum spacing has passed. There is no
+// the minimum spacing has passed and they are below its square root (half in dB): a sound still
+// rising then belongs to the last hit. There is no
 // lookahead and no latency.
 class HitDetector
 {
@@ -27,10 +28,8 @@ public:
     void setSampleRate(double newSampleRate);
     void reset();
 
-    // Feeds one frame (numChannels samples, finite) and returns true when a hit starts at it.
-    // A sharp onset (the transient core's flag) fires at once while the detector is armed and
-    // some band is already rising, so the sharpest hits keep their sample precision.
-    bool process(const float* frame, int numChannels, bool sharpOnset);
+    // Feeds one frame (numChannels finite samples) and returns true when a hit starts at it.
+    bool process(const float* frame, int numChannels);
 
     int getNumChannels() const { return static_cast<int>(splits.size()); }
     int getBlockLength() const { return blockLength; }
@@ -79,7 +78,7 @@ inline HitDetector::Bands HitDetector::splitBands(float x, ChannelSplit& split) 
     return { split.lowState, split.highSplitState - split.lowState, x - split.highSplitState };
 }
 
-inline bool HitDetector::process(const float* frame, int numChannels, bool sharpOnset)
+inline bool HitDetector::process(const float* frame, int numChannels)
 {
     const int channels = std::min(numChannels, getNumChannels());
     for (int ch = 0; ch < channels; ++ch)
@@ -115,9 +114,7 @@ inline bool HitDetector::process(const float* frame, int numChannels, bool sharp
         armed = samplesSinceHit >= minimumSpacing && level < rearmRatio * reference;
         return false;
     }
-
-    const bool rising = level > reference;
-    if (level > onRatio * reference || (sharpOnset && rising))
+    if (level > onRatio * reference)
     {
         armed = false;
         samplesSinceHit = 0;

@@ -87,15 +87,13 @@ std::function<float(double)> hat()
     };
 }
 
-/** The frames where the detector fires; sharpOnsets lists the frames flagged as sharp onsets. */
-std::vector<int> triggerFrames(HitDetector& detector, const Stereo& s, const std::vector<int>& sharpOnsets = {})
+std::vector<int> triggerFrames(HitDetector& detector, const Stereo& s)
 {
     std::vector<int> frames;
     for (std::size_t n = 0; n < s.left.size(); ++n)
     {
         const float frame[] { s.left[n], s.right[n] };
-        const bool sharp = std::find(sharpOnsets.begin(), sharpOnsets.end(), static_cast<int>(n)) != sharpOnsets.end();
-        if (detector.process(frame, 2, sharp))
+        if (detector.process(frame, 2))
             frames.push_back(static_cast<int>(n));
     }
     return frames;
@@ -234,39 +232,6 @@ TEST(HitDetector, ReArmsOnlyAfterTheMinimumSpacing)
     }
 }
 
-TEST(HitDetector, ASharpOnsetFiresAtOnceOnlyWhereABandIsRising)
-{
-    // A quiet kick (-40 dBFS) takes the detector a third of a millisecond.
-    auto s = generate(0.5, [](double) { return 0.0f; });
-    addHits(s, { 0.1 }, 0.01f, testRate, kick);
-    const int onset = samplesFor(0.1);
-
-    HitDetector plain(testRate, 2);
-    const auto plainFrames = triggerFrames(plain, s);
-    ASSERT_EQ(plainFrames.size(), 1u);
-
-    // Flagged on each of the onset's first frames: the first flag where a band rises fires.
-    std::vector<int> flags;
-    for (int n = onset; n < plainFrames[0]; ++n)
-        flags.push_back(n);
-    HitDetector sharp(testRate, 2);
-    const auto sharpFrames = triggerFrames(sharp, s, flags);
-    ASSERT_EQ(sharpFrames.size(), 1u);
-    EXPECT_GT(sharpFrames[0], onset);
-    EXPECT_LT(sharpFrames[0], plainFrames[0]);
-
-    // On silence and on a steady tone the flag alone is no hit.
-    std::vector<int> everyHundredth;
-    for (int n = 0; n < samplesFor(1.0); n += 100)
-        everyHundredth.push_back(n);
-    HitDetector onSilence(testRate, 2);
-    EXPECT_TRUE(triggerFrames(onSilence, generate(1.0, [](double) { return 0.0f; }), everyHundredth).empty());
-    HitDetector onTone(testRate, 2);
-    const auto tone = generate(1.0, [](double t) { return 0.5f * std::sin(twoPi * 440.0f * static_cast<float>(t)); });
-    const auto toneFrames = triggerFrames(onTone, tone, everyHundredth);
-    EXPECT_EQ(std::count_if(toneFrames.begin(), toneFrames.end(), [](int n) { return n > samplesFor(0.05); }), 0);
-}
-
 TEST(HitDetector, ResetAndANewSampleRateStartAfresh)
 {
     auto s = generate(0.8, [](double) { return 0.0f; });
@@ -300,9 +265,9 @@ TEST(HitDetector, UsesOnlyTheChannelsItWasMadeFor)
     for (std::size_t n = 0; n < s.left.size(); ++n)
     {
         const float frame[] { 0.0f, 0.0f, s.left[n] };
-        stereoTriggers += stereo.process(frame, 3, false) ? 1 : 0;
+        stereoTriggers += stereo.process(frame, 3) ? 1 : 0;
         const float left[] { s.left[n], 0.0f };
-        monoTriggers += mono.process(left, 2, false) ? 1 : 0;
+        monoTriggers += mono.process(left, 2) ? 1 : 0;
     }
     EXPECT_EQ(stereoTriggers, 0);
     EXPECT_EQ(monoTriggers, 1);
