@@ -21,6 +21,10 @@ install(FILES packaging/orlune.desktop DESTINATION share/applications)
 install(FILES packaging/orlune.svg DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES README.md DESTINATION share/doc/orlune)
 
+# Installing copies what is built and builds nothing: ./scripts/package.sh builds only what the
+# package holds, where CPack would otherwise build every test and benchmark first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orlune)
 set(CPACK_PACKAGE_VENDOR Velmora)
