@@ -90,12 +90,15 @@ check_package() {
     name="$(basename "$deb")"
     step "copy in $name and the hosted tests" cp "$deb" "$(dirname "$deb")/tests/orlune_tests" "$system/tmp/"
     list_files > "$system/tmp/files-before"
-    step "apt install ./$name" in_root sh -c "apt-get update -qq && cd /tmp && apt install -y ./$name"
+    step "apt install ./$name" in_root env DEBIAN_FRONTEND=noninteractive \
+        sh -c "apt-get update -qq && cd /tmp && apt install -y ./$name"
     step "every installed program and plug-in finds its libraries" libraries_found
     step "orlune-render --demo /tmp/demo/orlune-demo.wav" in_root orlune-render --demo /tmp/demo/orlune-demo.wav
-    step "load /usr/lib/vst3/Orlune.vst3 through the hosted tests" in_root env HOME=/tmp/home \
-        ORLUNE_VST3_BUNDLE=/usr/lib/vst3/Orlune.vst3 /tmp/orlune_tests --gtest_filter='Hosted*'
-    step "apt remove --purge --autoremove orlune" in_root apt remove -y --purge --autoremove orlune
+    # A home folder in /tmp keeps what the tests write out of the comparison below.
+    step "load /usr/lib/vst3/Orlune.vst3 through the hosted tests" in_root sh -c 'mkdir -p /tmp/home &&
+        HOME=/tmp/home ORLUNE_VST3_BUNDLE=/usr/lib/vst3/Orlune.vst3 /tmp/orlune_tests --gtest_filter="Hosted*"'
+    step "apt remove --purge --autoremove orlune" in_root env DEBIAN_FRONTEND=noninteractive \
+        apt remove -y --purge --autoremove orlune
     step "nothing left behind" compare_files "$system/tmp/files-before"
 }
 
