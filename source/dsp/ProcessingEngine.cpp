@@ -146,6 +146,7 @@ void ProcessingEngine::prepare (double newSampleRate, int /*maximumBlockSize*/, 
 
     samplesSinceTrigger.assign (channels, retriggerGuardSamples);
     frameInputs.assign (channels, 0.0f);
+    hitDetector = HitDetector (sampleRate, numChannels);
 
     for (auto& lfo : motionLfos)
         lfo.setSampleRate (sampleRate);
@@ -164,6 +165,7 @@ void ProcessingEngine::reset()
 
     std::fill (channelSynthTypes.begin(), channelSynthTypes.end(), SynthType::Noise);
     std::fill (samplesSinceTrigger.begin(), samplesSinceTrigger.end(), retriggerGuardSamples);
+    hitDetector.reset();
     cycleIndex = 0;
     holdCounter = 0;
     pingPongForward = true;
@@ -282,7 +284,11 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
             linkedCore.setSustainGain (moved.sustain);
         }
         linkedCore.advance (detector);
-        blockAttackPeak = linkedCore.maxWithAttackEnvelope (blockAttackPeak);
+
+        // The hit detector decides the trigger events. A hit shows as full activity even where
+        // the attack envelope under it barely rises (a kick over a held bass).
+        const bool hit = hitDetector.process (frameInputs.data(), numProcessed);
+        blockAttackPeak = hit ? 1.0f : linkedCore.maxWithAttackEnvelope (blockAttackPeak);
 
         bool triggered = false;
 
@@ -311,7 +317,7 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
             auto& sinceTrigger = samplesSinceTrigger[ch];
             sinceTrigger = std::min (sinceTrigger + 1, retriggerGuardSamples);
 
-            if (linkedCore.isTransientDetected() && sinceTrigger >= retriggerGuardSamples)
+            if (hit && sinceTrigger >= retriggerGuardSamples)
             {
                 sinceTrigger = 0;
 

@@ -2,6 +2,7 @@
 
 #include "dsp/BodyProcessor.h"
 #include "dsp/GlobalEnvelopeFollower.h"
+#include "dsp/HitDetector.h"
 #include "dsp/MotionLfo.h"
 #include "dsp/MotionSettings.h"
 #include "dsp/OutputStage.h"
@@ -80,8 +81,10 @@ private:
     std::array<MotionLfo, motionLaneCount> motionLfos;
     GlobalEnvelopeFollower envelopeFollower;
 
-    // One drum hit raises the core's flag on several nearby samples; only a flag at least this
-    // many samples after the channel's previous trigger event starts the body and the synth.
+    // Decides the trigger events (body start, synth trigger, cycling) for all channels at once.
+    HitDetector hitDetector { 44100.0, 0 };
+    // A trigger event starts a channel's body and synth only this many samples or more after
+    // the channel's previous one.
     int retriggerGuardSamples = 221;
     std::vector<int> samplesSinceTrigger;
     // The current frame's inputs, made safe once for the detector and the channel's own path.

@@ -5,7 +5,8 @@
 // The optimised headers are included first: their #pragma once then keeps the engine's own
 // includes from declaring them again, and the names defined below make the engine's per-channel
 // members, and the generators inside the synth engine, the literal classes. The engine and the
-// synth engine themselves get new names so they do not clash with the real ones.
+// synth engine themselves get new names so they do not clash with the real ones. The core and the
+// hit detector keep theirs: both engines detect with the same classes, so they trigger alike.
 
 #include "reference/LiteralEngine.h"
 

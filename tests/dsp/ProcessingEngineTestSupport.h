@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/BodyProcessor.h"
+#include "dsp/HitDetector.h"
 #include "dsp/OutputStage.h"
 #include "dsp/ProcessingEngine.h"
 #include "dsp/SynthEngine.h"
@@ -157,18 +158,20 @@ inline std::vector<float> linkedDetector (const juce::AudioBuffer<float>& buffer
     return detector;
 }
 
-/** The samples on which a transient core fed with this detector raises its flag. */
-inline std::vector<int> flaggedSamples (const std::vector<float>& detector)
+/** The frames on which the engine's trigger events fall: a hit detector over the channels. */
+inline std::vector<int> hitFrames (const juce::AudioBuffer<float>& input)
 {
-    dsp::TransientCore core (engineTestRate);
-    std::vector<int> flagged;
-    for (std::size_t n = 0; n < detector.size(); ++n)
+    dsp::HitDetector hits (engineTestRate, input.getNumChannels());
+    std::vector<float> frame (static_cast<std::size_t> (input.getNumChannels()));
+    std::vector<int> frames;
+    for (int n = 0; n < input.getNumSamples(); ++n)
     {
-        core.processWithDetector (detector[n], detector[n]);
-        if (core.isTransientDetected())
-            flagged.push_back (static_cast<int> (n));
+        for (int ch = 0; ch < input.getNumChannels(); ++ch)
+            frame[static_cast<std::size_t> (ch)] = input.getSample (ch, n);
+        if (hits.process (frame.data(), input.getNumChannels()))
+            frames.push_back (n);
     }
-    return flagged;
+    return frames;
 }
 
 /** One channel of the signal path assembled from the engine's parts, with cycling and motion off. */
@@ -208,11 +211,11 @@ struct ReferenceChannel
         stage.setGain (s.outputGain);
     }
 
-    /** Body and synth start on a flagged sample only when the last start lies 5 ms or more back. */
-    float process (float x, float detector, int sampleIndex)
+    /** Body and synth start on a hit only when the last start lies 5 ms or more back. */
+    float process (float x, float detector, int sampleIndex, bool hit)
     {
         const float y = core.processWithDetector (x, detector);
-        if (core.isTransientDetected() && sampleIndex - lastTrigger >= triggerWindowSamples)
+        if (hit && sampleIndex - lastTrigger >= triggerWindowSamples)
         {
             lastTrigger = sampleIndex;
             ++triggers;
@@ -230,6 +233,7 @@ inline std::pair<juce::AudioBuffer<float>, int> referenceOutput (const juce::Aud
 {
     auto output = copyOf (input);
     const auto detector = linkedDetector (input);
+    const auto hits = hitFrames (input);
     std::vector<ReferenceChannel> channels (static_cast<std::size_t> (input.getNumChannels()));
 
     forEachBlock (input.getNumSamples(), { blockSize }, [&] (int start, int length)
@@ -238,10 +242,13 @@ inline std::pair<juce::AudioBuffer<float>, int> referenceOutput (const juce::Aud
             channel.configure (s);
 
         for (int n = start; n < start + length; ++n)
+        {
+            const bool hit = std::binary_search (hits.begin(), hits.end(), n);
             for (std::size_t ch = 0; ch < channels.size(); ++ch)
                 output.setSample (static_cast<int> (ch), n,
                                   channels[ch].process (input.getSample (static_cast<int> (ch), n),
-                                                        detector[static_cast<std::size_t> (n)], n));
+                                                        detector[static_cast<std::size_t> (n)], n, hit));
+        }
     });
 
     return { std::move (output), channels.empty() ? 0 : channels.front().triggers };

@@ -222,18 +222,14 @@ TEST (ProcessingEngineFlow, MatchesTheSignalPathBuiltFromItsParts)
     auto settings = settingsAwayFromDefaults();
 
     const auto input = drumHits (2, 2 * hitPeriod, hitPeriod / 2);
-    const auto flags = flaggedSamples (linkedDetector (input));
-    const auto flagsInsideWindow = std::adjacent_find (flags.begin(), flags.end(), [] (int a, int b)
-                                                       { return b - a < triggerWindowSamples; });
-    ASSERT_NE (flagsInsideWindow, flags.end()) << "the hits should raise flags closer than 5 ms";
+    ASSERT_EQ (hitFrames (input).size(), 4u) << "one trigger event per hit";
 
     for (int engineIndex = 0; engineIndex < 7; ++engineIndex)
     {
         SCOPED_TRACE (testing::Message() << "engine " << engineIndex);
         settings.synthEngine = engineIndex;
         const auto [expected, triggers] = referenceOutput (input, settings, 300);
-        ASSERT_GE (triggers, 4);
-        ASSERT_LT (triggers, static_cast<int> (flags.size()));
+        ASSERT_EQ (triggers, 4);
 
         auto engine = preparedEngine (2);
         auto buffer = copyOf (input);
@@ -243,9 +239,11 @@ TEST (ProcessingEngineFlow, MatchesTheSignalPathBuiltFromItsParts)
     }
 }
 
-TEST (ProcessingEngineTriggerWindow, FlagsWithinFiveMillisecondsOfATriggerDoNotCount)
+TEST (ProcessingEngineTriggers, ARiseSoonAfterAHitIsPartOfIt)
 {
-    // A step from silence to 0.1 at sample 100 and a second rise to 0.8 some samples later.
+    // A step from silence to 0.1 at sample 100 and a second rise to 0.8 some samples later: the
+    // detector hears a new hit only 15 ms (720 samples) or more after the last one, once the
+    // level has settled.
     struct Case
     {
         int secondRiseOffset;
@@ -253,23 +251,17 @@ TEST (ProcessingEngineTriggerWindow, FlagsWithinFiveMillisecondsOfATriggerDoNotC
     };
     const Case cases[] = {
         { 3, 1 },
-        { triggerWindowSamples / 2, 1 },
-        { triggerWindowSamples - 2, 1 },
-        { triggerWindowSamples, 2 },
-        { 3 * triggerWindowSamples, 2 },
+        { triggerWindowSamples, 1 },
+        { 719, 1 },
+        { 721, 2 },
+        { 3000, 2 },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << "second rise after " << c.secondRiseOffset << " samples");
         const int secondRise = 100 + c.secondRiseOffset;
-        const auto input = steps (2, 2000, { { 100, 0.1f }, { secondRise, 0.8f } });
-
-        // The core itself flags both rises; the engine must ignore the flags inside the window.
-        const auto flags = flaggedSamples (linkedDetector (input));
-        ASSERT_NE (std::find (flags.begin(), flags.end(), 100), flags.end());
-        ASSERT_NE (std::find (flags.begin(), flags.end(), secondRise), flags.end());
-        ASSERT_EQ (flags.back() - 100 < triggerWindowSamples, c.expectedTriggerEvents == 1);
+        const auto input = steps (2, 4000, { { 100, 0.1f }, { secondRise, 0.8f } });
 
         auto engine = preparedEngine (2);
         auto buffer = copyOf (input);
@@ -278,35 +270,39 @@ TEST (ProcessingEngineTriggerWindow, FlagsWithinFiveMillisecondsOfATriggerDoNotC
         processBlock (engine, buffer, settings);
 
         EXPECT_EQ (engine.getCycleIndex(), c.expectedTriggerEvents);
-        EXPECT_EQ (referenceOutput (input, settings, 2000).second, c.expectedTriggerEvents);
+        EXPECT_EQ (referenceOutput (input, settings, 4000).second, c.expectedTriggerEvents);
     }
 }
 
-TEST (ProcessingEngineTriggerWindow, EachChannelKeepsItsOwnWindow)
+TEST (ProcessingEngineTriggers, AKickUnderAHeldBassTriggers)
 {
+    // A 55 Hz note at 0.4 held from the start (faded in over 300 ms) and a kick at 0.2 with a 2 ms
+    // beater click at 0.5 s: the transient core never flags here, but the hit detector hears it.
+    const int kickStart = 24000;
+    juce::AudioBuffer<float> input (2, 48000);
+    for (int n = 0; n < input.getNumSamples(); ++n)
+    {
+        const float t = static_cast<float> (n) / 48000.0f;
+        const float bass = std::min (t / 0.3f, 1.0f) * 0.4f * std::sin (6.2831853f * 55.0f * t);
+        const float k = n >= kickStart ? static_cast<float> (n - kickStart) / 48000.0f : -1.0f;
+        const float body = 0.2f * std::exp (-k / 0.1f) * std::sin (6.2831853f * (50.0f * k + 3.0f * (1.0f - std::exp (-k / 0.03f))));
+        const float click = k < 0.002f ? 0.1f * std::sin (6.2831853f * 3000.0f * k) : 0.0f;
+        const float kick = k >= 0.0f ? body + click : 0.0f;
+        for (int ch = 0; ch < 2; ++ch)
+            input.setSample (ch, n, bass + kick);
+    }
+
     auto engine = preparedEngine (2);
+    auto buffer = copyOf (input);
     EngineSettings settings;
     settings.cycleEnabled = true;
+    processInBlocks (engine, buffer, settings, nullptr, { 512 });
 
-    // A block with only channel 0: it triggers at sample 50 and plays engine 0.
-    auto first = steps (1, 100, { { 50, 0.1f } });
-    processBlock (engine, first, settings);
-    ASSERT_EQ (engine.getCycleIndex(), 1);
-
-    // The next block rises on both channels 50 samples later: inside channel 0's window, while
-    // channel 1 has never triggered.
-    auto second = steps (2, 400, { { 0, 0.8f } });
-    std::vector<float> channel0Detector (100, 0.0f);
-    std::fill (channel0Detector.begin() + 50, channel0Detector.end(), 0.1f);
-    channel0Detector.resize (500, 0.8f);
-    const auto channel0Flags = flaggedSamples (channel0Detector);
-    ASSERT_NE (std::find (channel0Flags.begin(), channel0Flags.end(), 100), channel0Flags.end());
-
-    processBlock (engine, second, settings);
-
-    EXPECT_EQ (engine.getCycleIndex(), 2);
-    EXPECT_EQ (engine.getChannelSynthType (0), SynthType::Noise);
-    EXPECT_EQ (engine.getChannelSynthType (1), SynthType::Impulse);
+    const auto frames = hitFrames (input);
+    ASSERT_FALSE (frames.empty());
+    EXPECT_GE (frames.back(), kickStart);
+    EXPECT_LT (frames.back(), kickStart + 240);
+    EXPECT_EQ (engine.getCycleIndex(), static_cast<int> (frames.size()));
 }
 
 TEST (ProcessingEngineFlow, NonFiniteInputIsProcessedAsSilence)

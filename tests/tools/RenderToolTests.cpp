@@ -357,8 +357,7 @@ TEST_F (RenderToolTest, StereoRenderMatchesTheProcessorRunBlockByBlock)
             ASSERT_EQ (rendered.buffer.getSample (ch, n), expected.getSample (ch, n)) << ch << ", " << n;
 
     EXPECT_EQ (summary.frames, expected.getNumSamples());
-    EXPECT_GE (summary.transients, 3); // the first second of the groove: kick, snare, kick
-    EXPECT_LE (summary.transients, 8);
+    EXPECT_EQ (summary.transients, 4); // the first second of the groove: kick, hat, snare, hat
     EXPECT_GT (summary.outputLevels.getPeak(), 0.0f);
 }
 
@@ -414,9 +413,27 @@ TEST_F (RenderToolTest, DemoWritesAFiniteAudibleRenderAndItsDryGroove)
             energy += static_cast<double> (x) * x;
         }
     EXPECT_GT (energy / wet.buffer.getNumSamples(), 1e-4);
-    EXPECT_GE (summary.transients, 15); // at least every kick and snare of three bars
-    EXPECT_LE (summary.transients, 33);
+    EXPECT_EQ (summary.transients, 30); // every hit of three bars, ten a bar
     EXPECT_EQ (summary.input, file ("demo/orlune-demo-dry.wav"));
+}
+
+TEST_F (RenderToolTest, AKickLoopReportsEveryKick)
+{
+    // Eight kicks at -12 dBFS, each rising over 2 ms: too soft an attack for the transient core's
+    // own onset flag, but every one a hit.
+    constexpr double rate = 44100.0;
+    writeWav ("kicks.wav", 2, rate, static_cast<int> (4 * rate), [] (int, int n)
+    {
+        const double t = std::fmod (n / rate, 0.5);
+        const double phase = 6.283185307179586 * (45.0 * t + 75.0 * 0.04 * (1.0 - std::exp (-t / 0.04)));
+        return static_cast<float> (0.25 * std::min (t / 0.002, 1.0) * std::exp (-t / 0.3) * std::sin (phase));
+    });
+
+    auto options = optionsFor ("kicks.wav", "out.wav");
+    options.preset = "Punchy Drums";
+    RenderSummary summary;
+    ASSERT_TRUE (renderFile (options, {}, summary).wasOk());
+    EXPECT_EQ (summary.transients, 8);
 }
 
 TEST_F (RenderToolTest, CommandLineReportsErrorsWithNonZeroExitAndSummarisesSuccess)

@@ -2,7 +2,7 @@
 
 #include "DrumPattern.h"
 #include "ProcessorSetup.h"
-#include "dsp/TransientCore.h"
+#include "dsp/HitDetector.h"
 #include "plugin/PluginProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -25,41 +25,32 @@ constexpr const char* demoPreset = "Punchy Drums";
 // bus might arrive), which leaves the presets' +3 dB output gain room below full scale.
 constexpr float demoInputGain = 0.4f;
 
-/** Counts the hits the engine triggers on: the same detector class fed the same linked detector
-    (the largest magnitude over the channels), with the engine's minimum spacing between hits. */
+/** Counts the hits the engine triggers on: the same hit detector on the same inputs, made safe as
+    the engine makes them. */
 class TransientCounter
 {
 public:
-    TransientCounter (double sampleRate, int guardSamples)
-        : core (sampleRate), guard (guardSamples), sinceTrigger (guardSamples) {}
+    explicit TransientCounter (double sampleRate) : hits (sampleRate, 2) {}
 
-    void add (const juce::AudioBuffer<float>& buffer, int numChannels, int numSamples)
+    void add (const juce::AudioBuffer<float>& buffer, int numSamples)
     {
         for (int n = 0; n < numSamples; ++n)
         {
-            float detector = 0.0f;
-            for (int ch = 0; ch < numChannels; ++ch)
+            float frame[2];
+            for (int ch = 0; ch < 2; ++ch)
             {
                 const float x = buffer.getSample (ch, n);
-                detector = std::max (detector, std::isfinite (x) ? std::abs (x) : 0.0f);
+                frame[ch] = std::isfinite (x) ? juce::jlimit (-1.0e4f, 1.0e4f, x) : 0.0f;
             }
-
-            core.processWithDetector (0.0f, detector);
-            sinceTrigger = std::min (sinceTrigger + 1, guard);
-            if (core.isTransientDetected() && sinceTrigger >= guard)
-            {
-                sinceTrigger = 0;
+            if (hits.process (frame, 2))
                 ++count;
-            }
         }
     }
 
     int getCount() const { return count; }
 
 private:
-    dsp::TransientCore core;
-    int guard;
-    int sinceTrigger;
+    dsp::HitDetector hits;
     int count = 0;
 };
 
@@ -110,7 +101,7 @@ juce::Result streamThroughProcessor (juce::AudioFormatReader& reader, juce::Audi
 {
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
-    TransientCounter transients (summary.sampleRate, processor.engine.getRetriggerGuardSamples());
+    TransientCounter transients (summary.sampleRate);
     const auto length = reader.lengthInSamples;
 
     for (juce::int64 position = 0; position < length;)
@@ -124,7 +115,7 @@ juce::Result streamThroughProcessor (juce::AudioFormatReader& reader, juce::Audi
             buffer.copyFrom (1, 0, buffer, 0, 0, n);
 
         summary.inputLevels.add (buffer, summary.inputChannels, n);
-        transients.add (buffer, 2, n);
+        transients.add (buffer, n);
 
         juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, n);
         const auto start = std::chrono::steady_clock::now();
