@@ -70,6 +70,22 @@ void FilteredImpulse::setDecayMs(float ms)
     maxSamples = static_cast<std::size_t>(static_cast<float>(sampleRate) * seconds);
 }
 
+// The ring ends when the filter's energy dips below the silence threshold, which depends on
+// where in its cycle the filter is by then, so a copy is run rather than the decay estimated.
+std::size_t FilteredImpulse::soundLengthSamples() const
+{
+    FilteredImpulse probe = *this;
+    probe.reset();
+    probe.trigger();
+    std::size_t samples = 0;
+    while (probe.isActive())
+    {
+        probe.process();
+        ++samples;
+    }
+    return samples;
+}
+
 void FilteredImpulse::trigger()
 {
     active = true;

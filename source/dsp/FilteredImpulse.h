@@ -41,6 +41,8 @@ public:
     float getResonance() const { return resonance; }
     ImpulseFilterType getFilterType() const { return filterType; }
     std::size_t getMaxSamples() const { return maxSamples; }
+    // How many samples a sound triggered from silence with the current settings rings for.
+    std::size_t soundLengthSamples() const;
 
 private:
     double sampleRate = 44100.0;

@@ -13,6 +13,8 @@ namespace
 constexpr int modulationInterval = 32;
 constexpr float outputStageMaxLatencyMs = 50.0f;
 constexpr double retriggerGuardSeconds = 0.005;
+// A host's change of a gain or the mix glides over this time instead of stepping at the block edge.
+constexpr double rampSeconds = 0.02;
 
 /** The twenty per-sample values that motion may move. */
 struct ModulatedParameters
@@ -59,6 +61,12 @@ float slotValue (float base, float amount, float minimum, float maximum)
     return std::clamp (base + amount * (maximum - minimum), minimum, maximum);
 }
 
+/** The ranges the synth slots move the generators' settings through; the tail takes their ends. */
+struct SlotRange { float minimum, maximum; };
+constexpr SlotRange noiseDurationRange { 5.0f, 500.0f };
+constexpr SlotRange impulseFrequencyRange { 100.0f, 10000.0f };
+constexpr SlotRange impulseResonanceRange { 0.0f, 0.995f };
+
 /** The parameters moved by the lanes' values at their current phase, without advancing them. */
 ModulatedParameters modulatedParameters (const std::array<MotionLfo, motionLaneCount>& lanes,
                                          const ModulatedParameters& base, float envScale)
@@ -78,8 +86,8 @@ ModulatedParameters modulatedParameters (const std::array<MotionLfo, motionLaneC
     m.synthDecay = lane (MotionLane::SynthDecay).currentModulated (base.synthDecay, 0.1f, 1.0f, envScale);
 
     const float a = lane (MotionLane::SynthParamA).currentModulation (envScale);
-    m.noiseDuration = slotValue (base.noiseDuration, a, 5.0f, 500.0f);
-    m.impulseFrequency = slotValue (base.impulseFrequency, a, 100.0f, 10000.0f);
+    m.noiseDuration = slotValue (base.noiseDuration, a, noiseDurationRange.minimum, noiseDurationRange.maximum);
+    m.impulseFrequency = slotValue (base.impulseFrequency, a, impulseFrequencyRange.minimum, impulseFrequencyRange.maximum);
     m.fmRatio = slotValue (base.fmRatio, a, 0.5f, 16.0f);
     m.waveshapeDrive = slotValue (base.waveshapeDrive, a, 1.0f, 20.0f);
     m.additiveBrightness = slotValue (base.additiveBrightness, a, 0.0f, 1.0f);
@@ -87,7 +95,7 @@ ModulatedParameters modulatedParameters (const std::array<MotionLfo, motionLaneC
     m.clickPitch = slotValue (base.clickPitch, a, 50.0f, 500.0f);
 
     const float b = lane (MotionLane::SynthParamB).currentModulation (envScale);
-    m.impulseResonance = slotValue (base.impulseResonance, b, 0.0f, 0.995f);
+    m.impulseResonance = slotValue (base.impulseResonance, b, impulseResonanceRange.minimum, impulseResonanceRange.maximum);
     m.fmIndex = slotValue (base.fmIndex, b, 0.0f, 10.0f);
     m.waveshapeTone = slotValue (base.waveshapeTone, b, 0.0f, 1.0f);
     m.additiveInharmonicity = slotValue (base.additiveInharmonicity, b, 0.0f, 1.0f);
@@ -122,6 +130,7 @@ void ProcessingEngine::prepare (double newSampleRate, int /*maximumBlockSize*/, 
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
     numChannels = std::max (newNumChannels, 0);
     retriggerGuardSamples = static_cast<int> (std::round (retriggerGuardSeconds * sampleRate));
+    ramps.prepare (static_cast<int> (std::round (rampSeconds * sampleRate)));
 
     const auto channels = static_cast<std::size_t> (numChannels);
     transientCores.clear();
@@ -162,6 +171,7 @@ void ProcessingEngine::reset()
     for (auto& stage : outputStages) stage.reset();
     for (auto& lfo : motionLfos) lfo.reset();
     envelopeFollower.reset();
+    ramps.reset();
 
     std::fill (channelSynthTypes.begin(), channelSynthTypes.end(), SynthType::Noise);
     std::fill (samplesSinceTrigger.begin(), samplesSinceTrigger.end(), retriggerGuardSamples);
@@ -205,17 +215,29 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
     // must push the modulated record again: the counter restarts with each block.
     modulationCounter = 0;
 
-    const ModulatedParameters base { attack, sustain, bodyGain, bodyTilt, bodyDamp, synthLevel, synthDecay,
-                                     noiseDuration, impulseFrequency, impulseResonance, fmRatio, fmIndex,
-                                     waveshapeDrive, waveshapeTone, additiveBrightness, additiveInharmonicity,
-                                     airFrequency, airBandwidth, clickPitch, clickSweep };
+    ramps.setTargets (attack, sustain, bodyGain, bodyTilt, synthLevel, dryWet, outputGain);
+
+    ModulatedParameters base { attack, sustain, bodyGain, bodyTilt, bodyDamp, synthLevel, synthDecay,
+                               noiseDuration, impulseFrequency, impulseResonance, fmRatio, fmIndex,
+                               waveshapeDrive, waveshapeTone, additiveBrightness, additiveInharmonicity,
+                               airFrequency, airBandwidth, clickPitch, clickSweep };
+    // The gliding values start where the last block left them.
+    const auto takeRampedValues = [this, &base]
+    {
+        base.attack = ramps.attack.getCurrent();
+        base.sustain = ramps.sustain.getCurrent();
+        base.bodyGain = ramps.bodyGain.getCurrent();
+        base.bodyTilt = ramps.bodyTilt.getCurrent();
+        base.synthLevel = ramps.synthLevel.getCurrent();
+    };
+    takeRampedValues();
 
     for (std::size_t ch = 0; ch < channels; ++ch)
     {
-        transientCores[ch].setAttackGain (attack);
-        transientCores[ch].setSustainGain (sustain);
-        bodyProcessors[ch].setGain (bodyGain);
-        bodyProcessors[ch].setTilt (bodyTilt);
+        transientCores[ch].setAttackGain (base.attack);
+        transientCores[ch].setSustainGain (base.sustain);
+        bodyProcessors[ch].setGain (base.bodyGain);
+        bodyProcessors[ch].setTilt (base.bodyTilt);
         bodyProcessors[ch].setDamping (bodyDamp);
 
         auto& synth = synthEngines[ch];
@@ -224,12 +246,12 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
             synth.setType (manualType);
             channelSynthTypes[ch] = manualType;
         }
-        synth.setGain (synthLevel);
+        synth.setGain (base.synthLevel);
         synth.setDecayRate (synthDecay);
         applyAllSynthParameters (synth, base);
 
-        outputStages[ch].setDryWet (dryWet);
-        outputStages[ch].setGain (outputGain);
+        outputStages[ch].setDryWet (ramps.dryWet.getCurrent());
+        outputStages[ch].setGain (ramps.outputGain.getCurrent());
     }
 
     ModulatedParameters modulated = base;
@@ -270,18 +292,29 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
         bool update = false;
         modulatedIsCurrent = false;
 
+        // While a ramp glides, every sample pushes its values on.
+        const bool gliding = ramps.isGliding();
+        if (gliding)
+        {
+            ramps.advance();
+            takeRampedValues();
+            update = true;
+        }
+
         if (motionActive)
         {
             const float envelope = envelopeFollower.process (monoSum / static_cast<float> (numProcessed));
             envScale = 0.25f + 0.75f * std::clamp (envelope, 0.0f, 1.0f);
-            update = modulationCounter == 0;
+            update = update || modulationCounter == 0;
         }
 
+        // The values pushed at an update: the lanes' record with motion, else the (gliding) base.
+        const ModulatedParameters* moved = nullptr;
         if (update)
         {
-            const auto& moved = currentModulated();
-            linkedCore.setAttackGain (moved.attack);
-            linkedCore.setSustainGain (moved.sustain);
+            moved = motionActive ? &currentModulated() : &base;
+            linkedCore.setAttackGain (moved->attack);
+            linkedCore.setSustainGain (moved->sustain);
         }
         linkedCore.advance (detector);
 
@@ -299,12 +332,18 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
 
             if (update)
             {
-                body.setGain (modulated.bodyGain);
-                body.setTilt (modulated.bodyTilt);
-                body.setDamping (modulated.bodyDamp);
-                synth.setGain (modulated.synthLevel);
-                synth.setDecayRate (modulated.synthDecay);
-                applySynthParametersForType (synth, channelSynthTypes[ch], modulated);
+                body.setGain (moved->bodyGain);
+                body.setTilt (moved->bodyTilt);
+                body.setDamping (moved->bodyDamp);
+                synth.setGain (moved->synthLevel);
+                synth.setDecayRate (moved->synthDecay);
+                applySynthParametersForType (synth, channelSynthTypes[ch], *moved);
+            }
+
+            if (gliding)
+            {
+                outputStages[ch].setDryWet (ramps.dryWet.getCurrent());
+                outputStages[ch].setGain (ramps.outputGain.getCurrent());
             }
 
             const float x = frameInputs[ch];
@@ -355,6 +394,72 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
     transientActivity = blockAttackPeak > transientActivity ? blockAttackPeak
                                                             : transientActivity * 0.95f + blockAttackPeak * 0.05f;
     gainChange = gainChange * 0.9f + blockGainChange.get() * 0.1f;
+}
+
+void ProcessingEngine::Ramps::prepare (int lengthSamples)
+{
+    for (auto* ramp : { &attack, &sustain, &bodyGain, &bodyTilt, &synthLevel, &dryWet, &outputGain })
+        ramp->setLength (lengthSamples);
+    reset();
+}
+
+void ProcessingEngine::Ramps::reset()
+{
+    for (auto* ramp : { &attack, &sustain, &bodyGain, &bodyTilt, &synthLevel, &dryWet, &outputGain })
+        ramp->reset();
+}
+
+void ProcessingEngine::Ramps::setTargets (float attackDb, float sustainDb, float bodyGainLinear, float bodyTiltDb,
+                                          float synthLevelLinear, float dryWetAmount, float outputGainLinear)
+{
+    attack.setTarget (attackDb);
+    sustain.setTarget (sustainDb);
+    bodyGain.setTarget (bodyGainLinear);
+    bodyTilt.setTarget (bodyTiltDb);
+    synthLevel.setTarget (synthLevelLinear);
+    dryWet.setTarget (dryWetAmount);
+    outputGain.setTarget (outputGainLinear);
+}
+
+bool ProcessingEngine::Ramps::isGliding() const
+{
+    return attack.isGliding() || sustain.isGliding() || bodyGain.isGliding() || bodyTilt.isGliding()
+        || synthLevel.isGliding() || dryWet.isGliding() || outputGain.isGliding();
+}
+
+void ProcessingEngine::Ramps::advance()
+{
+    for (auto* ramp : { &attack, &sustain, &bodyGain, &bodyTilt, &synthLevel, &dryWet, &outputGain })
+        ramp->next();
+}
+
+double ProcessingEngine::tailSeconds (double rate, float synthLevel, int synthEngineIndex, bool cycleEnabled,
+                                      float noiseDuration, float impulseFrequency, float impulseResonance,
+                                      const MotionSettings* motion)
+{
+    const auto laneOn = [motion] (MotionLane lane)
+    {
+        return motion != nullptr && motion->lanes[static_cast<std::size_t> (motionLaneIndex (lane))].enabled;
+    };
+
+    SynthEngine synth (rate);
+    synth.setGain (laneOn (MotionLane::SynthLevel) ? 1.0f : synthLevel);
+    if (synth.isSilent())
+        return 0.0;
+
+    // With a slot moving, its generators may ring as long as the slot's range allows.
+    const bool slotA = laneOn (MotionLane::SynthParamA);
+    const bool slotB = laneOn (MotionLane::SynthParamB);
+    synth.setNoiseDuration (slotA ? noiseDurationRange.maximum : noiseDuration);
+    synth.setImpulseFrequency (slotA ? impulseFrequencyRange.minimum : impulseFrequency);
+    synth.setImpulseResonance (slotB ? impulseResonanceRange.maximum : impulseResonance);
+
+    std::size_t longest = synth.soundLengthSamples (synthTypeFromIndex (synthEngineIndex));
+    if (cycleEnabled)
+        for (int type = 0; type < synthTypeCount; ++type)
+            longest = std::max (longest, synth.soundLengthSamples (static_cast<SynthType> (type)));
+
+    return static_cast<double> (longest) / synth.getSampleRate();
 }
 
 SynthType ProcessingEngine::getChannelSynthType (int channel) const

@@ -6,6 +6,7 @@
 #include "dsp/MotionLfo.h"
 #include "dsp/MotionSettings.h"
 #include "dsp/OutputStage.h"
+#include "dsp/ParameterRamp.h"
 #include "dsp/SynthEngine.h"
 #include "dsp/TransientCore.h"
 
@@ -53,6 +54,13 @@ public:
     /** The minimum spacing of two trigger events on one channel, in samples. */
     int getRetriggerGuardSamples() const { return retriggerGuardSamples; }
 
+    /** How long the synthesized layer can sound on after the last input sample with these settings,
+        in seconds: the longest sound a trigger may start (of any generator while cycling), with
+        the settings the motion lanes can reach; 0 while the layer is silent. */
+    static double tailSeconds (double sampleRate, float synthLevel, int synthEngineIndex, bool cycleEnabled,
+                               float noiseDuration, float impulseFrequency, float impulseResonance,
+                               const MotionSettings* motion);
+
     static SynthType synthTypeFromIndex (int index);
     static int holdCountFromIndex (int holdIndex);
     void advanceEngineCycle (int mode, int holdIndex);
@@ -80,6 +88,20 @@ private:
     std::vector<SynthType> channelSynthTypes;
     std::array<MotionLfo, motionLaneCount> motionLfos;
     GlobalEnvelopeFollower envelopeFollower;
+
+    /** The block-rate values whose changes glide instead of stepping the signal. */
+    struct Ramps
+    {
+        ParameterRamp attack, sustain, bodyGain, bodyTilt, synthLevel, dryWet, outputGain;
+
+        void prepare (int lengthSamples);
+        void reset();
+        void setTargets (float attackDb, float sustainDb, float bodyGainLinear, float bodyTiltDb,
+                         float synthLevelLinear, float dryWetAmount, float outputGainLinear);
+        bool isGliding() const;
+        void advance();
+    };
+    Ramps ramps;
 
     // Decides the trigger events (body start, synth trigger, cycling) for all channels at once.
     HitDetector hitDetector { 44100.0, 0 };

@@ -116,4 +116,19 @@ void SynthEngine::triggerSelected()
     }
 }
 
+std::size_t SynthEngine::soundLengthSamples(SynthType generator) const
+{
+    switch (generator)
+    {
+        case SynthType::Noise: return noise.getDurationSamples();
+        case SynthType::Impulse: return impulse.soundLengthSamples();
+        case SynthType::Fm: return fm.getDurationSamples();
+        case SynthType::Waveshape: return waveshape.getDurationSamples();
+        case SynthType::Additive: return additive.getDurationSamples();
+        case SynthType::Air: return air.getDurationSamples();
+        case SynthType::Click: return click.getDurationSamples();
+        default: return 0;
+    }
+}
+
 } // namespace velmora::orlune::dsp

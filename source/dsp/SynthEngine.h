@@ -25,6 +25,7 @@ enum class SynthType : std::int32_t
     Air = 5,
     Click = 6
 };
+constexpr int synthTypeCount = 7;
 
 // Holds one of each transient generator by value and plays the selected one,
 // scaled by a linear gain. Silent and deaf to triggers while the gain is below 0.001.
@@ -74,8 +75,13 @@ public:
     void reset();
 
     bool isActive() const { return active; }
+    // How many samples a sound of the given generator lasts after a trigger with the current
+    // settings (an upper bound for the filtered impulse, whose ring depends on its filter).
+    std::size_t soundLengthSamples(SynthType generator) const;
     SynthType getType() const { return type; }
     float getGain() const { return gain; }
+    // True while the gain is too low for the layer to sound.
+    bool isSilent() const { return gain < silenceGain; }
     double getSampleRate() const { return sampleRate; }
 
 private:

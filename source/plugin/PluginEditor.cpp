@@ -765,12 +765,7 @@ void OrluneAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
 
 void OrluneAudioProcessorEditor::selectFactoryPreset (const presets::PresetLibraryEntry& entry)
 {
-    if (presets::applyFactoryPreset (audioProcessor.apvts, entry.factoryIndex))
-    {
-        audioProcessor.currentProgram = entry.factoryIndex;
-        audioProcessor.currentPresetName = entry.name;
-    }
-
+    audioProcessor.setCurrentProgram (entry.factoryIndex);
     presets::saveLastUsedPresetName (entry.name);
     setStatus (entry.name);
     updateEngineParameterControls();

@@ -139,6 +139,11 @@ OrluneAudioProcessor::OrluneAudioProcessor()
     envSensitivityValue = apvts.getRawParameterValue ("env_sens");
     envAttackValue = apvts.getRawParameterValue ("env_attack");
     envReleaseValue = apvts.getRawParameterValue ("env_release");
+
+    reportedTail = getTailLengthSeconds();
+    // Without a message loop (a command-line render) there is no host to tell.
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        startTimer (tailPollMs);
 }
 
 const juce::String OrluneAudioProcessor::getName() const { return "Orlune"; }
@@ -229,7 +234,25 @@ void OrluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     gainChange.store (engine.getGainChange(), std::memory_order_relaxed);
 }
 
-double OrluneAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+double OrluneAudioProcessor::getTailLengthSeconds() const
+{
+    const auto motion = readMotionSettings();
+    return dsp::ProcessingEngine::tailSeconds (getSampleRate(), readValue (synLevel, 0.0f),
+                                               readIndex (coreValues[synEngine], 0), readSwitch (coreValues[engCycleEn]),
+                                               readValue (synNoiseDur, 50.0f), readValue (synImpFreq, 1000.0f),
+                                               readValue (synImpRes, 0.7f), &motion);
+}
+
+void OrluneAudioProcessor::timerCallback()
+{
+    // Hosts read the tail when they activate the plug-in; a changed tail is announced from the
+    // message thread, never from the audio thread.
+    if (const auto tail = getTailLengthSeconds(); tail != reportedTail)
+    {
+        reportedTail = tail;
+        updateHostDisplay (ChangeDetails().withLatencyChanged (true));
+    }
+}
 bool OrluneAudioProcessor::acceptsMidi() const { return false; }
 bool OrluneAudioProcessor::producesMidi() const { return false; }
 bool OrluneAudioProcessor::isMidiEffect() const { return false; }
@@ -242,12 +265,8 @@ int OrluneAudioProcessor::getCurrentProgram() { return currentProgram; }
 
 void OrluneAudioProcessor::setCurrentProgram (int index)
 {
-    if (! presets::applyFactoryPreset (apvts, index))
-        return;
-
-    currentProgram = index;
-    currentPresetName = getProgramName (index);
-    updateHostDisplay (ChangeDetails().withProgramChanged (true));
+    if (presets::applyFactoryPreset (apvts, index))
+        setCurrentPresetName (getProgramName (index));
 }
 
 const juce::String OrluneAudioProcessor::getProgramName (int index)

@@ -8,7 +8,8 @@
 #include <array>
 #include <atomic>
 
-class OrluneAudioProcessor : public juce::AudioProcessor
+class OrluneAudioProcessor : public juce::AudioProcessor,
+                             private juce::Timer
 {
 public:
     OrluneAudioProcessor();
@@ -69,6 +70,11 @@ public:
     int currentProgram = 0;
 
 private:
+    static constexpr int tailPollMs = 250;
+    double reportedTail = 0.0;
+
+    void reportRestoredValues();
+    void timerCallback() override;
     float readValue (int coreIndex, float fallback) const;
     velmora::orlune::dsp::MotionSettings readMotionSettings() const;
     float readHostTempo();

@@ -123,9 +123,25 @@ void OrluneAudioProcessor::setStateInformation (const void* data, int sizeInByte
         return;
 
     apvts.replaceState (tree);
+    reportRestoredValues();
 
     setCurrentPresetName (tree.hasProperty (presetNameProperty) ? tree[presetNameProperty].toString()
                                                                 : currentPresetName);
+}
+
+void OrluneAudioProcessor::reportRestoredValues()
+{
+    // A switch keeps the raw normalised value a host set (0.437 reads as "off"), and restoring the
+    // value it already snaps to notifies nobody, so it would go on reporting the host's value. Every
+    // parameter is made to report exactly the value the state holds.
+    for (const auto& definition : velmora::orlune::parameters::allParameters())
+    {
+        auto* parameter = apvts.getParameter (juce::String (definition.id));
+        const auto* restored = apvts.getRawParameterValue (juce::String (definition.id));
+        const float expected = parameter->convertTo0to1 (restored->load());
+        if (parameter->getValue() != expected)
+            parameter->setValueNotifyingHost (expected);
+    }
 }
 
 void OrluneAudioProcessor::setCurrentPresetName (const juce::String& name)

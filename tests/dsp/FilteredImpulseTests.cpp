@@ -218,3 +218,33 @@ TEST(FilteredImpulseTests, UnknownFilterTypeIsSilentButStillEnds)
 }
 } // namespace
 } // namespace velmora::orlune::dsp
+
+namespace velmora::orlune::dsp
+{
+TEST(FilteredImpulseTests, SoundLengthIsTheRingFromSilenceWhateverTheFilterHolds)
+{
+    for (const double rate : {44100.0, 192000.0})
+        for (const float hz : {100.0f, 1000.0f, 10000.0f})
+            for (const float resonance : {0.0f, 0.7f, 0.99f})
+            {
+                SCOPED_TRACE(testing::Message() << rate << " Hz, " << hz << " Hz, resonance " << resonance);
+                FilteredImpulse impulse(rate);
+                impulse.setFrequency(hz);
+                impulse.setResonance(resonance);
+                impulse.trigger();
+                for (int n = 0; n < 50; ++n)
+                    impulse.process(); // a sound half played does not change the answer
+                const std::size_t length = impulse.soundLengthSamples();
+
+                impulse.reset();
+                impulse.trigger();
+                std::size_t rings = 0;
+                while (impulse.isActive())
+                {
+                    impulse.process();
+                    ++rings;
+                }
+                EXPECT_EQ(length, rings);
+            }
+}
+} // namespace velmora::orlune::dsp

@@ -1,9 +1,11 @@
 // Factory programs and session state through the built VST3, as a host uses them.
 
+#include "parameters/ParameterDefinitions.h"
 #include "presets/FactoryPresets.h"
 #include "support/HostedPlugin.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace presets = velmora::orlune::presets;
 
@@ -109,4 +111,49 @@ TEST (HostedPrograms, AStateRestoresEveryParameterAndTheProgramInAFreshInstance)
     EXPECT_EQ (actual->getStringAttribute ("currentPresetName"), "Cycle Sketch");
     EXPECT_EQ (valueOf (*actual, "eng_cycle_en").getFloatValue(), 1.0f);
     EXPECT_EQ (restored->getCurrentProgram(), 7);
+}
+
+TEST (HostedPrograms, ARestoreMakesEveryParameterReportTheValueTheStateHolds)
+{
+    // A host may set a switch to any normalised value; 0.437 reads as "off" and is saved as 0.
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    const auto& catalogue = velmora::orlune::parameters::allParameters();
+    const auto parameter = [&plugin] (size_t index) { return plugin->getParameters()[static_cast<int> (index)]; };
+    const auto isSwitch = [&catalogue] (size_t index)
+    { return catalogue[index].kind == velmora::orlune::parameters::ParameterKind::Bool; };
+
+    for (size_t i = 0; i < catalogue.size(); ++i)
+        parameter (i)->setValue (0.437f);
+
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    const auto state = pluginState (*plugin);
+    ASSERT_NE (state, nullptr);
+
+    // What the state holds, normalised: a switch's plain value is its normalised value, an option
+    // index counts steps between the first and the last option, and a continuous value is the
+    // one the host set.
+    std::vector<float> held;
+    for (size_t i = 0; i < catalogue.size(); ++i)
+    {
+        const float plain = valueOf (*state, juce::String (catalogue[i].id)).getFloatValue();
+        const auto& choices = catalogue[i].choices;
+        held.push_back (isSwitch (i) ? plain
+                        : ! choices.empty() ? plain / static_cast<float> (choices.size() - 1)
+                                            : parameter (i)->getValue());
+    }
+
+    for (size_t i = 0; i < catalogue.size(); ++i)
+        parameter (i)->setValue (isSwitch (i) ? 0.437f : 0.9f);
+
+    plugin->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+
+    for (size_t i = 0; i < catalogue.size(); ++i)
+    {
+        SCOPED_TRACE (catalogue[i].id);
+        EXPECT_FLOAT_EQ (parameter (i)->getValue(), held[i]);
+        if (isSwitch (i))
+            EXPECT_EQ (parameter (i)->getValue(), 0.0f);
+    }
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace params = velmora::orlune::parameters;
 
 namespace
@@ -23,6 +26,27 @@ protected:
     void TearDown() override { plugin.reset(); }
 
     juce::AudioProcessorParameter* hostParameter (int index) { return plugin->getParameters()[index]; }
+
+    juce::AudioProcessorParameter* hostParameter (const std::string& id)
+    {
+        const auto& catalogue = params::allParameters();
+        for (size_t i = 0; i < catalogue.size(); ++i)
+            if (catalogue[i].id == id)
+                return hostParameter (static_cast<int> (i));
+        return nullptr;
+    }
+
+    /** Runs the buffer through the plug-in in host-sized blocks. */
+    void process (juce::AudioBuffer<float>& buffer)
+    {
+        juce::MidiBuffer midi;
+        for (int start = 0; start < buffer.getNumSamples(); start += 512)
+        {
+            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start,
+                                            std::min (512, buffer.getNumSamples() - start));
+            plugin->processBlock (block, midi);
+        }
+    }
 
     std::unique_ptr<juce::AudioPluginInstance> plugin;
 };
@@ -88,10 +112,9 @@ TEST_F (HostedVst3, ShowsValueTextAndReadsTypedText)
     EXPECT_NEAR (dryWet->getValueForText ("50%"), 0.5f, 1.0e-4f);
 }
 
-TEST_F (HostedVst3, AcceptsStereoOnlyAndHasNoLatencyOrTail)
+TEST_F (HostedVst3, AcceptsStereoOnlyAndHasNoLatency)
 {
     EXPECT_EQ (plugin->getLatencySamples(), 0);
-    EXPECT_EQ (plugin->getTailLengthSeconds(), 0.0);
 
     auto layout = plugin->getBusesLayout();
     EXPECT_EQ (layout.getMainInputChannelSet(), juce::AudioChannelSet::stereo());
@@ -124,6 +147,44 @@ TEST_F (HostedVst3, ProcessesABlock)
             energy += buffer.getSample (ch, n) * buffer.getSample (ch, n);
         }
     EXPECT_GT (energy, 0.0f);
+
+    plugin->releaseResources();
+}
+
+TEST_F (HostedVst3, ReportsATailThatCoversTheRingOfTheSynthesizedLayer)
+{
+    constexpr double rate = 48000.0;
+    plugin->prepareToPlay (rate, 512);
+    hostParameter ("syn_engine")->setValue (1.0f / 6.0f); // the filtered impulse
+    hostParameter ("syn_level")->setValue (1.0f);
+    hostParameter ("syn_imp_freq")->setValue (0.0f);      // 100 Hz
+    hostParameter ("syn_imp_res")->setValue (1.0f);       // rings longest
+
+    // One hit, then silence: the layer rings on after the last input sample.
+    juce::AudioBuffer<float> buffer (2, static_cast<int> (3.0 * rate));
+    buffer.clear();
+    for (int ch = 0; ch < 2; ++ch)
+        buffer.setSample (ch, 24000, 0.8f);
+    juce::AudioBuffer<float> settle (2, 512);
+    settle.clear();
+    process (settle); // the host's parameter changes arrive with a block
+    process (buffer);
+
+    int lastSound = 0;
+    for (int n = 0; n < buffer.getNumSamples(); ++n)
+        if (std::abs (buffer.getSample (0, n)) > 1.0e-6f)
+            lastSound = n;
+    const double ring = (lastSound - 24000) / rate;
+
+    const double tail = plugin->getTailLengthSeconds();
+    EXPECT_GT (ring, 0.2) << "the layer rings well past the hit";
+    EXPECT_GE (tail, ring) << "a host that trusts the tail keeps all of the ring";
+    EXPECT_LE (tail, ring + 0.01);
+
+    // A short generator needs a short tail.
+    hostParameter ("syn_engine")->setValue (2.0f / 6.0f); // FM, 50 ms
+    process (settle);
+    EXPECT_NEAR (plugin->getTailLengthSeconds(), 0.05, 1.0 / rate);
 
     plugin->releaseResources();
 }

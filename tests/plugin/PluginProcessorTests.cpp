@@ -70,7 +70,7 @@ struct ProcessorFixture : public ::testing::Test
 TEST_F (ProcessorFixture, IdentityAndCapabilities)
 {
     EXPECT_EQ (processor.getName(), "Orlune");
-    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_DOUBLE_EQ (processor.getTailLengthSeconds(), 0.05) << "the default noise burst";
     EXPECT_EQ (processor.getLatencySamples(), 0);
     EXPECT_FALSE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());

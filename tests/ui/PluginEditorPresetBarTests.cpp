@@ -112,10 +112,23 @@ TEST_F (EditorPresetBar, EntryWithoutANameGetsNoItemButKeepsItsId)
     EXPECT_EQ (boxContents()[4], "Click Trace=3");
 }
 
-TEST_F (EditorPresetBar, ChoosingAFactoryPresetAppliesAndNamesIt)
+TEST_F (EditorPresetBar, ChoosingAFactoryPresetAppliesAndNamesItAndTellsTheHost)
 {
+    struct ProgramWatch : juce::AudioProcessorListener
+    {
+        int programChanges = 0;
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            programChanges += details.programChanged ? 1 : 0;
+        }
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    } host;
+    processor.addListener (&host);
+
     openEditor();
     choose (2);
+    processor.removeListener (&host);
+    EXPECT_EQ (host.programChanges, 1);
 
     EXPECT_EQ (status(), "Cycle Sketch");
     EXPECT_EQ (plainValue (processor.apvts, "eng_cycle_en"), 1.0f);

@@ -41,6 +41,8 @@ public:
     float getResonance() const { return resonance; }
     ImpulseFilterType getFilterType() const { return filterType; }
     std::size_t getMaxSamples() const { return maxSamples; }
+    // Not part of the sound (the engine reports it as its tail); the ring cap bounds it.
+    std::size_t soundLengthSamples() const { return maxSamples; }
 
 private:
     double sampleRate = 44100.0;
