@@ -46,7 +46,7 @@ protected:
                 buffer.setSample (ch, n, f (ch, n));
 
         const auto target = file (name);
-        auto writer = createWavWriter (target, sampleRate, channels, false);
+        auto writer = createWavWriter (target, sampleRate, channels, 24);
         EXPECT_NE (writer, nullptr);
         if (writer != nullptr)
             writer->writeFromAudioSampleBuffer (buffer, 0, frames);
@@ -110,7 +110,7 @@ TEST (RenderOptionsTests, ParsesEveryOption)
 {
     juce::Result result = juce::Result::ok();
     const auto options = parse ({ "in.flac", "out/x.wav", "--preset", "FM Knock", "--set", "attack=3",
-                                  "--set=syn_engine=2", "--bpm", "97.5", "--block", "64", "--float", "--stereo" },
+                                  "--set=syn_engine=2", "--bpm", "97.5", "--block", "64", "--bits", "16", "--stereo" },
                                 result);
     ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
     EXPECT_EQ (options.input.getFullPathName(), "/work/dir/in.flac");
@@ -123,7 +123,7 @@ TEST (RenderOptionsTests, ParsesEveryOption)
     EXPECT_EQ (options.settings[1].second, "2");
     EXPECT_DOUBLE_EQ (options.bpm.value_or (0.0), 97.5);
     EXPECT_EQ (options.blockSize, 64);
-    EXPECT_TRUE (options.floatOutput);
+    EXPECT_EQ (options.bitsPerSample, 16);
     EXPECT_TRUE (options.stereoOutput);
     EXPECT_FALSE (options.demo);
 
@@ -153,6 +153,7 @@ TEST (RenderOptionsTests, RejectsMalformedArguments)
         { { "a.wav", "b.wav", "--block", "0" }, "--block expects a whole number" },
         { { "a.wav", "b.wav", "--block", "12.5" }, "--block expects a whole number" },
         { { "--demo", "d.wav", "extra.wav" }, "unexpected argument \"extra.wav\"" },
+        { { "a.wav", "b.wav", "--bits", "20" }, "--bits must be 16, 24 or 32" },
     };
     for (const auto& c : cases)
     {
@@ -297,6 +298,7 @@ TEST_F (RenderToolTest, MonoStaysMonoUnlessStereoIsAsked)
 
     auto options = optionsFor ("mono.wav", "mono-out.wav");
     options.preset = "Punchy Drums";
+    options.bitsPerSample = 24;
     RenderSummary summary;
     ASSERT_TRUE (renderFile (options, {}, summary).wasOk());
     const auto mono = readWav (options.output);
@@ -309,7 +311,7 @@ TEST_F (RenderToolTest, MonoStaysMonoUnlessStereoIsAsked)
 
     options.output = file ("stereo-out.wav");
     options.stereoOutput = true;
-    options.floatOutput = true;
+    options.bitsPerSample = 32;
     ASSERT_TRUE (renderFile (options, {}, summary).wasOk());
     const auto stereo = readWav (options.output);
     ASSERT_EQ (stereo.buffer.getNumChannels(), 2);
@@ -333,10 +335,10 @@ TEST_F (RenderToolTest, StereoRenderMatchesTheProcessorRunBlockByBlock)
     options.preset = "FM Knock";
     options.settings = { { "dry_wet", "0.5" } };
     options.blockSize = 100;
-    options.floatOutput = true;
     RenderSummary summary;
     ASSERT_TRUE (renderFile (options, {}, summary).wasOk());
     const auto rendered = readWav (options.output);
+    EXPECT_TRUE (rendered.usesFloat) << "by default nothing above full scale is clipped";
 
     auto expected = readWav (input).buffer;
     OrluneAudioProcessor processor;

@@ -61,9 +61,19 @@ juce::Result parseBlockSize (const juce::String& text, RenderOptions& options)
     return juce::Result::ok();
 }
 
+juce::Result parseBits (const juce::String& value, RenderOptions& options)
+{
+    if (value != "16" && value != "24" && value != "32")
+        return juce::Result::fail ("--bits must be 16, 24 or 32, not \"" + value + "\"");
+
+    options.bitsPerSample = value.getIntValue();
+    return juce::Result::ok();
+}
+
 bool takesValue (const juce::String& name)
 {
-    return name == "--preset" || name == "--set" || name == "--bpm" || name == "--block" || name == "--demo";
+    return name == "--preset" || name == "--set" || name == "--bpm" || name == "--block" || name == "--bits"
+        || name == "--demo";
 }
 
 /** Handles one of the options for which takesValue is true. */
@@ -76,6 +86,8 @@ juce::Result parseValueOption (const juce::String& name, const juce::String& val
         return parseBpm (value, options);
     if (name == "--block")
         return parseBlockSize (value, options);
+    if (name == "--bits")
+        return parseBits (value, options);
 
     if (name == "--preset")
     {
@@ -93,7 +105,7 @@ juce::Result parseValueOption (const juce::String& name, const juce::String& val
 bool parseSwitch (const juce::String& name, RenderOptions& options)
 {
     if (name == "--float")
-        options.floatOutput = true;
+        options.bitsPerSample = 32;
     else if (name == "--stereo")
         options.stereoOutput = true;
     else if (name == "--quiet" || name == "-q")
@@ -183,7 +195,9 @@ juce::String usageText()
            "                            options by index, switches 0 or 1\n"
            "  --bpm N                   host tempo for the motion lanes (default: none, the plug-in uses 120)\n"
            "  --block N                 processing block size in samples (default 512)\n"
-           "  --float                   write 32-bit float instead of 24-bit\n"
+           "  --bits 16|24|32           sample format of the output: 32-bit float (the default) keeps\n"
+           "                            peaks above 0 dBFS; 16 and 24 bits clip them\n"
+           "  --float                   the same as --bits 32\n"
            "  --stereo                  write a mono input back as stereo (default: mono stays mono)\n"
            "  --demo OUT.wav            synthesise a drum groove, render it (default preset \"Punchy Drums\")\n"
            "                            and write the dry groove beside it as OUT-dry.wav\n"

@@ -19,7 +19,7 @@ struct RenderOptions
     std::vector<std::pair<juce::String, juce::String>> settings; // --set id=value, in order
     std::optional<double> bpm;             // tempo for the motion lanes; none = no host tempo
     int blockSize = 512;
-    bool floatOutput = false;              // 32-bit float WAV instead of 24-bit
+    int bitsPerSample = 32;                // 32: float, keeps every peak; 16 or 24: fixed point
     bool stereoOutput = false;             // write a mono input back as stereo
     bool quiet = false;                    // no progress bar and no summary
     bool help = false;

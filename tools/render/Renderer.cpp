@@ -157,7 +157,7 @@ juce::Result writeDryGroove (const juce::File& file)
     file.getParentDirectory().createDirectory();
     juce::TemporaryFile temporary (file);
     {
-        auto writer = createWavWriter (temporary.getFile(), demoSampleRate, 2, false);
+        auto writer = createWavWriter (temporary.getFile(), demoSampleRate, 2, 24);
         if (writer == nullptr || ! writer->writeFromAudioSampleBuffer (buffer, 0, length))
             return juce::Result::fail ("Cannot write the dry demo file: " + file.getFullPathName());
     }
@@ -195,8 +195,9 @@ juce::String formatSummary (const RenderSummary& summary)
          + ", RMS " + decibels (summary.inputLevels.getRms()) + "; out peak " + decibels (summary.outputLevels.getPeak())
          + ", RMS " + decibels (summary.outputLevels.getRms()) + "; " + juce::String (summary.transients)
          + " transients; " + juce::String (juce::roundToInt (summary.realtimeFactor())) + "x realtime"
-         + (! summary.floatOutput && summary.outputLevels.getPeak() > 1.0f
-                ? " (peaks above 0 dBFS were clipped in the 24-bit file; --float keeps them)"
+         + (summary.bitsPerSample < 32 && summary.outputLevels.getPeak() > 1.0f
+                ? " (peaks above 0 dBFS were clipped in the " + juce::String (summary.bitsPerSample)
+                      + "-bit file; the default 32-bit float keeps them)"
                 : "");
 }
 
@@ -221,7 +222,7 @@ juce::Result renderFile (const RenderOptions& options, const ProgressCallback& p
     summary.sampleRate = reader->sampleRate;
     summary.inputChannels = static_cast<int> (reader->numChannels);
     summary.outputChannels = summary.inputChannels == 1 && ! options.stereoOutput ? 1 : 2;
-    summary.floatOutput = options.floatOutput;
+    summary.bitsPerSample = options.bitsPerSample;
 
     OrluneAudioProcessor processor;
     if (const auto result = configureProcessor (processor, options); result.failed())
@@ -236,7 +237,7 @@ juce::Result renderFile (const RenderOptions& options, const ProgressCallback& p
     options.output.getParentDirectory().createDirectory();
     juce::TemporaryFile temporary (options.output);
     {
-        auto writer = createWavWriter (temporary.getFile(), summary.sampleRate, summary.outputChannels, options.floatOutput);
+        auto writer = createWavWriter (temporary.getFile(), summary.sampleRate, summary.outputChannels, options.bitsPerSample);
         if (writer == nullptr)
             return juce::Result::fail ("Cannot write output file: " + options.output.getFullPathName());
 
@@ -252,7 +253,7 @@ juce::Result renderFile (const RenderOptions& options, const ProgressCallback& p
 }
 
 std::unique_ptr<juce::AudioFormatWriter> createWavWriter (const juce::File& file, double sampleRate,
-                                                          int numChannels, bool floatOutput)
+                                                          int numChannels, int bitsPerSample)
 {
     // A file output stream appends to an existing file, so start from none.
     if (! file.deleteFile())
@@ -267,13 +268,13 @@ std::unique_ptr<juce::AudioFormatWriter> createWavWriter (const juce::File& file
     const auto writerOptions = juce::AudioFormatWriterOptions {}
                                    .withSampleRate (sampleRate)
                                    .withNumChannels (numChannels)
-                                   .withBitsPerSample (floatOutput ? 32 : 24)
-                                   .withSampleFormat (floatOutput ? Format::floatingPoint : Format::integral);
+                                   .withBitsPerSample (bitsPerSample)
+                                   .withSampleFormat (bitsPerSample == 32 ? Format::floatingPoint : Format::integral);
     return wav.createWriterFor (stream, writerOptions);
 #else
     std::unique_ptr<juce::AudioFormatWriter> writer (
         wav.createWriterFor (stream.get(), sampleRate, static_cast<unsigned int> (numChannels),
-                             floatOutput ? 32 : 24, {}, 0));
+                             static_cast<unsigned int> (bitsPerSample), {}, 0));
     if (writer != nullptr)
         stream.release(); // now owned by the writer
     return writer;

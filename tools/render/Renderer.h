@@ -34,7 +34,7 @@ struct RenderSummary
     std::int64_t frames = 0;
     int inputChannels = 0;
     int outputChannels = 0;
-    bool floatOutput = false;
+    int bitsPerSample = 32;
     SignalLevels inputLevels;
     SignalLevels outputLevels;
     int transients = 0;              // hits the engine triggered on (per channel)
@@ -58,7 +58,7 @@ juce::Result renderFile (const RenderOptions& options, const ProgressCallback& p
 
 /** A writer of 24-bit integer or 32-bit float WAV data into file (replacing it), or nullptr. */
 std::unique_ptr<juce::AudioFormatWriter> createWavWriter (const juce::File& file, double sampleRate,
-                                                          int numChannels, bool floatOutput);
+                                                          int numChannels, int bitsPerSample);
 
 /** The file the demo writes its dry groove to: OUT-dry.wav beside OUT. */
 juce::File dryDemoFile (const juce::File& output);
