@@ -154,6 +154,8 @@ TEST (HostedPrograms, ARestoreMakesEveryParameterReportTheValueTheStateHolds)
         SCOPED_TRACE (catalogue[i].id);
         EXPECT_FLOAT_EQ (parameter (i)->getValue(), held[i]);
         if (isSwitch (i))
+        {
             EXPECT_EQ (parameter (i)->getValue(), 0.0f);
+        }
     }
 }
