@@ -1,5 +1,6 @@
 #include "dsp/ProcessingEngine.h"
 
+#include "dsp/EngineParameters.h"
 #include "dsp/GainChangeTracker.h"
 
 #include <algorithm>
@@ -56,16 +57,10 @@ void applyAllSynthParameters (SynthEngine& synth, const ModulatedParameters& p)
     synth.setClickSweep (p.clickSweep);
 }
 
-float slotValue (float base, float amount, float minimum, float maximum)
+float slotValue (float base, float amount, ValueRange range)
 {
-    return std::clamp (base + amount * (maximum - minimum), minimum, maximum);
+    return std::clamp (base + amount * (range.maximum - range.minimum), range.minimum, range.maximum);
 }
-
-/** The ranges the synth slots move the generators' settings through; the tail takes their ends. */
-struct SlotRange { float minimum, maximum; };
-constexpr SlotRange noiseDurationRange { 5.0f, 500.0f };
-constexpr SlotRange impulseFrequencyRange { 100.0f, 10000.0f };
-constexpr SlotRange impulseResonanceRange { 0.0f, 0.995f };
 
 /** The parameters moved by the lanes' values at their current phase, without advancing them. */
 ModulatedParameters modulatedParameters (const std::array<MotionLfo, motionLaneCount>& lanes,
@@ -77,30 +72,34 @@ ModulatedParameters modulatedParameters (const std::array<MotionLfo, motionLaneC
     };
 
     ModulatedParameters m = base;
-    m.attack = lane (MotionLane::Attack).currentModulated (base.attack, -15.0f, 15.0f, envScale);
-    m.sustain = lane (MotionLane::Sustain).currentModulated (base.sustain, -24.0f, 24.0f, envScale);
-    m.bodyGain = lane (MotionLane::BodyGain).currentModulated (base.bodyGain, 0.063095734f, 3.9810717f, envScale);
-    m.bodyTilt = lane (MotionLane::BodyTilt).currentModulated (base.bodyTilt, -12.0f, 12.0f, envScale);
-    m.bodyDamp = lane (MotionLane::BodyDamp).currentModulated (base.bodyDamp, 0.0f, 1.0f, envScale);
-    m.synthLevel = lane (MotionLane::SynthLevel).currentModulated (base.synthLevel, 0.001f, 3.9810717f, envScale);
-    m.synthDecay = lane (MotionLane::SynthDecay).currentModulated (base.synthDecay, 0.1f, 1.0f, envScale);
+    const auto moved = [&lane, envScale] (MotionLane l, float value, ValueRange range)
+    {
+        return lane (l).currentModulated (value, range.minimum, range.maximum, envScale);
+    };
+    m.attack = moved (MotionLane::Attack, base.attack, ranges::attack);
+    m.sustain = moved (MotionLane::Sustain, base.sustain, ranges::sustain);
+    m.bodyGain = moved (MotionLane::BodyGain, base.bodyGain, ranges::bodyGain);
+    m.bodyTilt = moved (MotionLane::BodyTilt, base.bodyTilt, ranges::bodyTilt);
+    m.bodyDamp = moved (MotionLane::BodyDamp, base.bodyDamp, ranges::bodyDamp);
+    m.synthLevel = moved (MotionLane::SynthLevel, base.synthLevel, ranges::synthLevel);
+    m.synthDecay = moved (MotionLane::SynthDecay, base.synthDecay, ranges::synthDecay);
 
     const float a = lane (MotionLane::SynthParamA).currentModulation (envScale);
-    m.noiseDuration = slotValue (base.noiseDuration, a, noiseDurationRange.minimum, noiseDurationRange.maximum);
-    m.impulseFrequency = slotValue (base.impulseFrequency, a, impulseFrequencyRange.minimum, impulseFrequencyRange.maximum);
-    m.fmRatio = slotValue (base.fmRatio, a, 0.5f, 16.0f);
-    m.waveshapeDrive = slotValue (base.waveshapeDrive, a, 1.0f, 20.0f);
-    m.additiveBrightness = slotValue (base.additiveBrightness, a, 0.0f, 1.0f);
-    m.airFrequency = slotValue (base.airFrequency, a, 100.0f, 8000.0f);
-    m.clickPitch = slotValue (base.clickPitch, a, 50.0f, 500.0f);
+    m.noiseDuration = slotValue (base.noiseDuration, a, ranges::noiseDuration);
+    m.impulseFrequency = slotValue (base.impulseFrequency, a, ranges::impulseFrequency);
+    m.fmRatio = slotValue (base.fmRatio, a, ranges::fmRatio);
+    m.waveshapeDrive = slotValue (base.waveshapeDrive, a, ranges::waveshapeDrive);
+    m.additiveBrightness = slotValue (base.additiveBrightness, a, ranges::additiveBrightness);
+    m.airFrequency = slotValue (base.airFrequency, a, ranges::airFrequency);
+    m.clickPitch = slotValue (base.clickPitch, a, ranges::clickPitch);
 
     const float b = lane (MotionLane::SynthParamB).currentModulation (envScale);
-    m.impulseResonance = slotValue (base.impulseResonance, b, impulseResonanceRange.minimum, impulseResonanceRange.maximum);
-    m.fmIndex = slotValue (base.fmIndex, b, 0.0f, 10.0f);
-    m.waveshapeTone = slotValue (base.waveshapeTone, b, 0.0f, 1.0f);
-    m.additiveInharmonicity = slotValue (base.additiveInharmonicity, b, 0.0f, 1.0f);
-    m.airBandwidth = slotValue (base.airBandwidth, b, 0.0f, 1.0f);
-    m.clickSweep = slotValue (base.clickSweep, b, 0.0f, 1.0f);
+    m.impulseResonance = slotValue (base.impulseResonance, b, ranges::impulseResonance);
+    m.fmIndex = slotValue (base.fmIndex, b, ranges::fmIndex);
+    m.waveshapeTone = slotValue (base.waveshapeTone, b, ranges::waveshapeTone);
+    m.additiveInharmonicity = slotValue (base.additiveInharmonicity, b, ranges::additiveInharmonicity);
+    m.airBandwidth = slotValue (base.airBandwidth, b, ranges::airBandwidth);
+    m.clickSweep = slotValue (base.clickSweep, b, ranges::clickSweep);
     return m;
 }
 
@@ -450,9 +449,9 @@ double ProcessingEngine::tailSeconds (double rate, float synthLevel, int synthEn
     // With a slot moving, its generators may ring as long as the slot's range allows.
     const bool slotA = laneOn (MotionLane::SynthParamA);
     const bool slotB = laneOn (MotionLane::SynthParamB);
-    synth.setNoiseDuration (slotA ? noiseDurationRange.maximum : noiseDuration);
-    synth.setImpulseFrequency (slotA ? impulseFrequencyRange.minimum : impulseFrequency);
-    synth.setImpulseResonance (slotB ? impulseResonanceRange.maximum : impulseResonance);
+    synth.setNoiseDuration (slotA ? ranges::noiseDuration.maximum : noiseDuration);
+    synth.setImpulseFrequency (slotA ? ranges::impulseFrequency.minimum : impulseFrequency);
+    synth.setImpulseResonance (slotB ? ranges::impulseResonance.maximum : impulseResonance);
 
     std::size_t longest = synth.soundLengthSamples (synthTypeFromIndex (synthEngineIndex));
     if (cycleEnabled)
@@ -472,7 +471,7 @@ SynthType ProcessingEngine::getChannelSynthType (int channel) const
 
 SynthType ProcessingEngine::synthTypeFromIndex (int index)
 {
-    return static_cast<SynthType> (((index % 7) + 7) % 7);
+    return static_cast<SynthType> (((index % synthTypeCount) + synthTypeCount) % synthTypeCount);
 }
 
 int ProcessingEngine::holdCountFromIndex (int holdIndex)
@@ -493,25 +492,27 @@ void ProcessingEngine::advanceEngineCycle (int mode, int holdIndex)
 
     holdCounter = 0;
 
-    if (mode == 1)
+    constexpr int last = synthTypeCount - 1;
+
+    if (mode == static_cast<int> (CycleMode::Random))
     {
         randomState ^= randomState << 13;
         randomState ^= randomState >> 17;
         randomState ^= randomState << 5;
-        cycleIndex = static_cast<int> (randomState % 7u);
+        cycleIndex = static_cast<int> (randomState % static_cast<std::uint32_t> (synthTypeCount));
     }
-    else if (mode == 2)
+    else if (mode == static_cast<int> (CycleMode::PingPong))
     {
         if (pingPongForward)
         {
-            if (cycleIndex <= 5)
+            if (cycleIndex < last)
             {
                 ++cycleIndex;
             }
             else
             {
                 pingPongForward = false;
-                cycleIndex = 5;
+                cycleIndex = last - 1;
             }
         }
         else if (cycleIndex != 0)
@@ -526,7 +527,7 @@ void ProcessingEngine::advanceEngineCycle (int mode, int holdIndex)
     }
     else
     {
-        cycleIndex = (cycleIndex + 1) % 7;
+        cycleIndex = (cycleIndex + 1) % synthTypeCount;
     }
 }
 

@@ -19,6 +19,16 @@
 namespace velmora::orlune::dsp
 {
 
+/** How engine cycling moves on from trigger to trigger; the values are the cycle mode's option
+    indices. */
+enum class CycleMode : int
+{
+    Sequential = 0,
+    Random = 1,
+    PingPong = 2
+};
+constexpr int cycleModeCount = 3;
+
 /** The per-block driver of the whole signal path: linked transient detection and shaping, body,
     the synthesized layer on every transient, engine cycling, motion lanes and the output stage. */
 class ProcessingEngine

@@ -1,5 +1,7 @@
 #include "parameters/ParameterDefinitions.h"
 
+#include "dsp/SynthEngine.h"
+
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -10,6 +12,10 @@ namespace
 {
 
 constexpr std::size_t parameterCount = 65;
+
+namespace ranges = dsp::ranges;
+using dsp::EngineParameters;
+using dsp::SynthType;
 
 ParameterDefinition floatParam (std::string id, std::string name, float defaultValue,
                                 float minValue, float maxValue, DisplayKind displayKind)
@@ -23,6 +29,12 @@ ParameterDefinition floatParam (std::string id, std::string name, float defaultV
     definition.maxValue = maxValue;
     definition.displayKind = displayKind;
     return definition;
+}
+
+ParameterDefinition floatParam (std::string id, std::string name, float defaultValue, dsp::ValueRange range,
+                                DisplayKind displayKind)
+{
+    return floatParam (std::move (id), std::move (name), defaultValue, range.minimum, range.maximum, displayKind);
 }
 
 ParameterDefinition choiceParam (std::string id, std::string name,
@@ -54,71 +66,209 @@ ParameterDefinition boolParam (std::string id, std::string name)
     return definition;
 }
 
+/** Fills in the facts of the entry just added to the catalogue beyond its value range. */
+class Entry
+{
+public:
+    Entry (std::vector<ParameterDefinition>& list, ParameterDefinition definition)
+        : entry (list.emplace_back (std::move (definition)))
+    {
+    }
+
+    Entry& label (std::string shortLabel, std::string tooltip)
+    {
+        entry.shortLabel = std::move (shortLabel);
+        entry.tooltip = std::move (tooltip);
+        return *this;
+    }
+
+    Entry& labelTooltip (std::string tooltip)
+    {
+        entry.labelTooltip = std::move (tooltip);
+        return *this;
+    }
+
+    Entry& shortChoices (std::vector<std::string> choices)
+    {
+        entry.shortChoices = std::move (choices);
+        return *this;
+    }
+
+    Entry& storedAs (std::string presetKey)
+    {
+        entry.presetKey = std::move (presetKey);
+        return *this;
+    }
+
+    Entry& slot (SynthType generator, MotionSlot motionSlot)
+    {
+        entry.generator = static_cast<std::int32_t> (generator);
+        entry.motionSlot = motionSlot;
+        return *this;
+    }
+
+    Entry& feeds (float EngineParameters::* value)
+    {
+        entry.engineValue = value;
+        return *this;
+    }
+
+    Entry& feeds (float dsp::MotionSettings::* value)
+    {
+        entry.motionValue = value;
+        return *this;
+    }
+
+private:
+    ParameterDefinition& entry;
+};
+
+std::vector<MotionGroup> buildMotionGroups()
+{
+    return { { "mot_atk", "Attack", "Atk", "attack" },
+             { "mot_sus", "Sustain", "Sus", "sustain" },
+             { "mot_bgain", "Body Gain", "Gain", "body_gain" },
+             { "mot_btilt", "Body Tilt", "Tilt", "body_tilt" },
+             { "mot_bdamp", "Body Damp", "Damp", "body_damp" },
+             { "mot_slevel", "Synth Level", "Level", "synth_level" },
+             { "mot_sdecay", "Synth Decay", "Decay", "synth_decay" },
+             { "mot_spa", "Synth Param A", "A", "synth_param_a" },
+             { "mot_spb", "Synth Param B", "B", "synth_param_b" } };
+}
+
 void addMotionParameterGroup (std::vector<ParameterDefinition>& list, const std::string& prefix,
                               const std::string& label)
 {
-    list.push_back (boolParam (prefix + "_en", label + " Motion"));
-    list.push_back (choiceParam (prefix + "_rate", label + " Rate",
-                                 { "4 bars", "2 bars", "1 bar", "1/2", "1/4", "1/8", "1/16",
-                                   "1/32", "1/4T", "1/8T", "1/16T", "1/4D", "1/8D" },
-                                 5));
-    list.push_back (floatParam (prefix + "_depth", label + " Depth", 0.5f, 0.0f, 1.0f,
-                                DisplayKind::Percent));
-    list.push_back (choiceParam (prefix + "_shape", label + " Shape",
-                                 { "Sine", "Triangle", "Saw", "Square", "S&H" }, 0));
+    Entry (list, boolParam (motionParameterId (prefix, LaneMember::Enabled), label + " Motion"));
+    Entry (list, choiceParam (motionParameterId (prefix, LaneMember::Rate), label + " Rate",
+                              { "4 bars", "2 bars", "1 bar", "1/2", "1/4", "1/8", "1/16",
+                                "1/32", "1/4T", "1/8T", "1/16T", "1/4D", "1/8D" },
+                              5))
+        .shortChoices ({ "4b", "2b", "1b", "1/2", "1/4", "1/8", "1/16", "1/32", "1/4T", "1/8T", "1/16T", "1/4D", "1/8D" });
+    Entry (list, floatParam (motionParameterId (prefix, LaneMember::Depth), label + " Depth", 0.5f, 0.0f, 1.0f,
+                             DisplayKind::Percent));
+    Entry (list, choiceParam (motionParameterId (prefix, LaneMember::Shape), label + " Shape",
+                              { "Sine", "Triangle", "Saw", "Square", "S&H" }, 0))
+        .shortChoices ({ "Sin", "Tri", "Saw", "Sqr", "S&H" });
 }
 
 std::vector<ParameterDefinition> buildCatalogue()
 {
-    constexpr float minus24Db = 0.063095734f;
-    constexpr float plus12Db = 3.9810717f;
     constexpr float minus12Db = 0.25118864f;
-    constexpr float minus60Db = 0.001f;
+    constexpr float plus12Db = 3.9810717f;
 
     std::vector<ParameterDefinition> list;
     list.reserve (parameterCount);
 
-    list.push_back (floatParam ("attack", "Attack", 0.0f, -15.0f, 15.0f, DisplayKind::Decibels));
-    list.push_back (floatParam ("sustain", "Sustain", 0.0f, -24.0f, 24.0f, DisplayKind::Decibels));
-    list.push_back (floatParam ("body_gain", "Body Gain", 1.0f, minus24Db, plus12Db, DisplayKind::GainDecibels));
-    list.push_back (floatParam ("body_tilt", "Body Tilt", 0.0f, -12.0f, 12.0f, DisplayKind::Decibels));
-    list.push_back (floatParam ("body_damp", "Damping", 0.0f, 0.0f, 1.0f, DisplayKind::Percent));
-    list.push_back (choiceParam ("syn_engine", "Engine",
-                                 { "Noise", "Impulse", "FM", "Waveshape", "Additive", "Air", "Click" }, 0));
-    list.push_back (boolParam ("eng_cycle_en", "Engine Cycle"));
-    list.push_back (choiceParam ("eng_cycle_mode", "Cycle Mode", { "Sequential", "Random", "Ping-Pong" }, 0));
-    list.push_back (choiceParam ("eng_cycle_hold", "Cycle Hold", { "1", "2", "4", "8" }, 0));
-    list.push_back (floatParam ("syn_level", "Synth Level", minus60Db, minus60Db, plus12Db, DisplayKind::GainDecibels));
-    list.push_back (floatParam ("syn_decay", "Synth Decay", 0.5f, 0.1f, 1.0f, DisplayKind::Number));
-    list.push_back (floatParam ("syn_noise_dur", "Noise Duration", 50.0f, 5.0f, 500.0f, DisplayKind::Milliseconds));
-    list.push_back (floatParam ("syn_imp_freq", "Impulse Freq", 1000.0f, 100.0f, 10000.0f, DisplayKind::Hertz));
-    list.push_back (floatParam ("syn_imp_res", "Impulse Resonance", 0.7f, 0.0f, 0.995f, DisplayKind::Percent));
-    list.push_back (floatParam ("syn_fm_ratio", "FM Ratio", 2.0f, 0.5f, 16.0f, DisplayKind::Number));
-    list.push_back (floatParam ("syn_fm_index", "FM Index", 3.0f, 0.0f, 10.0f, DisplayKind::Number));
-    list.push_back (floatParam ("syn_ws_drive", "WS Drive", 4.0f, 1.0f, 20.0f, DisplayKind::Number));
-    list.push_back (floatParam ("syn_ws_tone", "WS Tone", 0.5f, 0.0f, 1.0f, DisplayKind::Percent));
-    list.push_back (floatParam ("syn_add_bright", "Add Brightness", 0.5f, 0.0f, 1.0f, DisplayKind::Percent));
-    list.push_back (floatParam ("syn_add_inharm", "Add Inharmonicity", 0.0f, 0.0f, 1.0f, DisplayKind::Percent));
-    list.push_back (floatParam ("syn_air_freq", "Air Freq", 2000.0f, 100.0f, 8000.0f, DisplayKind::Hertz));
-    list.push_back (floatParam ("syn_air_bw", "Air Bandwidth", 0.5f, 0.0f, 1.0f, DisplayKind::Percent));
-    list.push_back (floatParam ("syn_click_pitch", "Click Pitch", 150.0f, 50.0f, 500.0f, DisplayKind::Hertz));
-    list.push_back (floatParam ("syn_click_sweep", "Click Sweep", 0.5f, 0.0f, 1.0f, DisplayKind::Percent));
-    list.push_back (floatParam ("dry_wet", "Dry/Wet", 1.0f, 0.0f, 1.0f, DisplayKind::Percent));
-    list.push_back (floatParam ("output_gain", "Output Gain", 1.0f, minus12Db, plus12Db, DisplayKind::GainDecibels));
+    Entry (list, floatParam ("attack", "Attack", 0.0f, ranges::attack, DisplayKind::Decibels))
+        .label ("Attack", "Boost or reduce transient attack before resynthesis.")
+        .storedAs ("attack").feeds (&EngineParameters::attack);
+    Entry (list, floatParam ("sustain", "Sustain", 0.0f, ranges::sustain, DisplayKind::Decibels))
+        .label ("Sustain", "Boost or reduce sustain after each detected transient.")
+        .storedAs ("sustain").feeds (&EngineParameters::sustain);
+    Entry (list, floatParam ("body_gain", "Body Gain", 1.0f, ranges::bodyGain, DisplayKind::GainDecibels))
+        .label ("Gain", "Set the level of the refined transient body signal.")
+        .storedAs ("body_gain").feeds (&EngineParameters::bodyGain);
+    Entry (list, floatParam ("body_tilt", "Body Tilt", 0.0f, ranges::bodyTilt, DisplayKind::Decibels))
+        .label ("Tilt", "Tilt the refined body tone brighter or darker.")
+        .storedAs ("body_tilt").feeds (&EngineParameters::bodyTilt);
+    Entry (list, floatParam ("body_damp", "Damping", 0.0f, ranges::bodyDamp, DisplayKind::Percent))
+        .label ("Damp", "Dampen high-frequency body detail after transient shaping.")
+        .storedAs ("body_damping").feeds (&EngineParameters::bodyDamp);
+    Entry (list, choiceParam ("syn_engine", "Engine",
+                              { "Noise", "Impulse", "FM", "Waveshape", "Additive", "Air", "Click" }, 0))
+        .label ("Engine", "Choose the resynthesis engine triggered by detected transients. Glowing nodes show active cycling.")
+        .shortChoices ({ "Noise", "Impulse", "FM", "Wave", "Additive", "Air", "Click" })
+        .storedAs ("synth_engine").feeds (&EngineParameters::synthEngine);
+    Entry (list, boolParam ("eng_cycle_en", "Engine Cycle"))
+        .label ("Cycle", "Enable resynthesis engine cycling.")
+        .feeds (&EngineParameters::cycleEnabled);
+    Entry (list, choiceParam ("eng_cycle_mode", "Cycle Mode", { "Sequential", "Random", "Ping-Pong" }, 0))
+        .label ("Mode", "Cycle mode: sequential, random, or ping-pong through engines.")
+        .labelTooltip ("Choose how engine cycling advances.")
+        .shortChoices ({ "Seq", "Rnd", "Ping" })
+        .feeds (&EngineParameters::cycleMode);
+    Entry (list, choiceParam ("eng_cycle_hold", "Cycle Hold", { "1", "2", "4", "8" }, 0))
+        .label ("Hold", "Number of transient triggers to hold each engine before advancing.")
+        .labelTooltip ("Choose how long each cycled engine is held.")
+        .feeds (&EngineParameters::cycleHold);
+    Entry (list, floatParam ("syn_level", "Synth Level", ranges::synthLevel.minimum, ranges::synthLevel, DisplayKind::GainDecibels))
+        .label ("Level", "Set the level of the synthesized transient layer.")
+        .storedAs ("synth_level").feeds (&EngineParameters::synthLevel);
+    Entry (list, floatParam ("syn_decay", "Synth Decay", 0.5f, ranges::synthDecay, DisplayKind::Number))
+        .label ("Decay", "Set how quickly the synthesized transient layer decays.")
+        .storedAs ("synth_decay").feeds (&EngineParameters::synthDecay);
+    Entry (list, floatParam ("syn_noise_dur", "Noise Duration", 50.0f, ranges::noiseDuration, DisplayKind::Milliseconds))
+        .label ("Duration", "Set the duration of the noise resynthesis burst.")
+        .slot (SynthType::Noise, MotionSlot::A)
+        .storedAs ("synth_noise_duration").feeds (&EngineParameters::noiseDuration);
+    Entry (list, floatParam ("syn_imp_freq", "Impulse Freq", 1000.0f, ranges::impulseFrequency, DisplayKind::Hertz))
+        .label ("Freq", "Set the impulse resonator frequency.")
+        .slot (SynthType::Impulse, MotionSlot::A)
+        .storedAs ("synth_impulse_freq").feeds (&EngineParameters::impulseFrequency);
+    Entry (list, floatParam ("syn_imp_res", "Impulse Resonance", 0.7f, ranges::impulseResonance, DisplayKind::Percent))
+        .label ("Res", "Set impulse resonator resonance.")
+        .slot (SynthType::Impulse, MotionSlot::B)
+        .storedAs ("synth_impulse_resonance").feeds (&EngineParameters::impulseResonance);
+    Entry (list, floatParam ("syn_fm_ratio", "FM Ratio", 2.0f, ranges::fmRatio, DisplayKind::Number))
+        .label ("Ratio", "Set the FM carrier/modulator ratio.")
+        .slot (SynthType::Fm, MotionSlot::A)
+        .storedAs ("synth_fm_ratio").feeds (&EngineParameters::fmRatio);
+    Entry (list, floatParam ("syn_fm_index", "FM Index", 3.0f, ranges::fmIndex, DisplayKind::Number))
+        .label ("Idx", "Set FM modulation intensity.")
+        .slot (SynthType::Fm, MotionSlot::B)
+        .storedAs ("synth_fm_index").feeds (&EngineParameters::fmIndex);
+    Entry (list, floatParam ("syn_ws_drive", "WS Drive", 4.0f, ranges::waveshapeDrive, DisplayKind::Number))
+        .label ("Drive", "Set waveshaper drive for the synthesized transient.")
+        .slot (SynthType::Waveshape, MotionSlot::A)
+        .storedAs ("synth_waveshape_drive").feeds (&EngineParameters::waveshapeDrive);
+    Entry (list, floatParam ("syn_ws_tone", "WS Tone", 0.5f, ranges::waveshapeTone, DisplayKind::Percent))
+        .label ("Tone", "Set waveshaper tone balance.")
+        .slot (SynthType::Waveshape, MotionSlot::B)
+        .storedAs ("synth_waveshape_tone").feeds (&EngineParameters::waveshapeTone);
+    Entry (list, floatParam ("syn_add_bright", "Add Brightness", 0.5f, ranges::additiveBrightness, DisplayKind::Percent))
+        .label ("Brt", "Set additive engine brightness.")
+        .slot (SynthType::Additive, MotionSlot::A)
+        .storedAs ("synth_additive_brightness").feeds (&EngineParameters::additiveBrightness);
+    Entry (list, floatParam ("syn_add_inharm", "Add Inharmonicity", 0.0f, ranges::additiveInharmonicity, DisplayKind::Percent))
+        .label ("Inhrm", "Set additive engine inharmonicity.")
+        .slot (SynthType::Additive, MotionSlot::B)
+        .storedAs ("synth_additive_inharmonicity").feeds (&EngineParameters::additiveInharmonicity);
+    Entry (list, floatParam ("syn_air_freq", "Air Freq", 2000.0f, ranges::airFrequency, DisplayKind::Hertz))
+        .label ("Freq", "Set the centre frequency of the Air engine.")
+        .slot (SynthType::Air, MotionSlot::A)
+        .storedAs ("synth_air_freq").feeds (&EngineParameters::airFrequency);
+    Entry (list, floatParam ("syn_air_bw", "Air Bandwidth", 0.5f, ranges::airBandwidth, DisplayKind::Percent))
+        .label ("Wdth", "Set the bandwidth of the Air engine.")
+        .slot (SynthType::Air, MotionSlot::B)
+        .storedAs ("synth_air_bandwidth").feeds (&EngineParameters::airBandwidth);
+    Entry (list, floatParam ("syn_click_pitch", "Click Pitch", 150.0f, ranges::clickPitch, DisplayKind::Hertz))
+        .label ("Ptch", "Set the pitch of the synthesized click layer.")
+        .slot (SynthType::Click, MotionSlot::A)
+        .storedAs ("synth_click_pitch").feeds (&EngineParameters::clickPitch);
+    Entry (list, floatParam ("syn_click_sweep", "Click Sweep", 0.5f, ranges::clickSweep, DisplayKind::Percent))
+        .label ("Swp", "Set click pitch sweep amount.")
+        .slot (SynthType::Click, MotionSlot::B)
+        .storedAs ("synth_click_sweep").feeds (&EngineParameters::clickSweep);
+    Entry (list, floatParam ("dry_wet", "Dry/Wet", 1.0f, 0.0f, 1.0f, DisplayKind::Percent))
+        .label ("Mix", "Blend between dry input and processed output.")
+        .storedAs ("dry_wet").feeds (&EngineParameters::dryWet);
+    Entry (list, floatParam ("output_gain", "Output Gain", 1.0f, minus12Db, plus12Db, DisplayKind::GainDecibels))
+        .label ("Gain", "Trim final plugin output level.")
+        .storedAs ("output_gain").feeds (&EngineParameters::outputGain);
 
-    addMotionParameterGroup (list, "mot_atk", "Attack");
-    addMotionParameterGroup (list, "mot_sus", "Sustain");
-    addMotionParameterGroup (list, "mot_bgain", "Body Gain");
-    addMotionParameterGroup (list, "mot_btilt", "Body Tilt");
-    addMotionParameterGroup (list, "mot_bdamp", "Body Damp");
-    addMotionParameterGroup (list, "mot_slevel", "Synth Level");
-    addMotionParameterGroup (list, "mot_sdecay", "Synth Decay");
-    addMotionParameterGroup (list, "mot_spa", "Synth Param A");
-    addMotionParameterGroup (list, "mot_spb", "Synth Param B");
+    for (const auto& group : motionGroups())
+        addMotionParameterGroup (list, group.prefix, group.label);
 
-    list.push_back (floatParam ("env_sens", "Env Sensitivity", 0.5f, 0.0f, 1.0f, DisplayKind::Percent));
-    list.push_back (floatParam ("env_attack", "Env Attack", 10.0f, 1.0f, 100.0f, DisplayKind::Milliseconds));
-    list.push_back (floatParam ("env_release", "Env Release", 100.0f, 10.0f, 500.0f, DisplayKind::Milliseconds));
+    Entry (list, floatParam ("env_sens", "Env Sensitivity", 0.5f, 0.0f, 1.0f, DisplayKind::Percent))
+        .label ("Sens", "Set how strongly input transients trigger the envelope follower.")
+        .storedAs ("envelope_sensitivity").feeds (&dsp::MotionSettings::envSensitivity);
+    Entry (list, floatParam ("env_attack", "Env Attack", 10.0f, 1.0f, 100.0f, DisplayKind::Milliseconds))
+        .label ("Atk", "Set how quickly the envelope reacts to new transients.")
+        .storedAs ("envelope_attack").feeds (&dsp::MotionSettings::envAttackMs);
+    Entry (list, floatParam ("env_release", "Env Release", 100.0f, 10.0f, 500.0f, DisplayKind::Milliseconds))
+        .label ("Rel", "Set how quickly the envelope falls after transients.")
+        .storedAs ("envelope_release").feeds (&dsp::MotionSettings::envReleaseMs);
     return list;
 }
 
@@ -143,6 +293,32 @@ const ParameterDefinition* findParameter (std::string_view id)
             return &definition;
 
     return nullptr;
+}
+
+const std::vector<MotionGroup>& motionGroups()
+{
+    static const std::vector<MotionGroup> groups = buildMotionGroups();
+    return groups;
+}
+
+std::string motionParameterId (std::string_view prefix, LaneMember member)
+{
+    static constexpr std::string_view suffixes[] { "_en", "_rate", "_depth", "_shape" };
+    return std::string (prefix).append (suffixes[static_cast<std::size_t> (member)]);
+}
+
+const ParameterDefinition* slotParameter (int generator, MotionSlot slot)
+{
+    for (const auto& definition : allParameters())
+        if (definition.generator == generator && definition.motionSlot == slot)
+            return &definition;
+
+    return nullptr;
+}
+
+const std::vector<std::string>& displayChoices (const ParameterDefinition& definition)
+{
+    return definition.shortChoices.empty() ? definition.choices : definition.shortChoices;
 }
 
 juce::String formatValue (DisplayKind displayKind, float value)

@@ -1,5 +1,6 @@
 #include "plugin/PluginEditor.h"
 
+#include "parameters/ParameterDefinitions.h"
 #include "plugin/PluginProcessor.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetStorage.h"
@@ -17,73 +18,35 @@ namespace
 namespace ui = velmora::orlune::ui;
 namespace theme = velmora::orlune::ui::theme;
 namespace presets = velmora::orlune::presets;
+namespace parameters = velmora::orlune::parameters;
+namespace dsp = velmora::orlune::dsp;
 
 constexpr int editorWidth = 960;
 constexpr int editorHeight = 640;
 constexpr int timerIntervalMs = 83;
 constexpr int tooltipDelayMs = 900;
-constexpr int numEngines = 7;
 constexpr int engineKnobA = 7;
 constexpr int engineKnobB = 8;
 
-struct EngineParameterPair
+const parameters::ParameterDefinition& definitionOf (const juce::String& parameterId)
 {
-    juce::String firstLabel;
-    juce::String firstParameterId;
-    juce::String secondLabel;
-    juce::String secondParameterId;
-};
-
-EngineParameterPair engineParameterPair (int engineIndex)
-{
-    static const std::array<EngineParameterPair, numEngines> pairs {
-        { { "Duration", "syn_noise_dur", "", "" },
-          { "Freq", "syn_imp_freq", "Res", "syn_imp_res" },
-          { "Ratio", "syn_fm_ratio", "Idx", "syn_fm_index" },
-          { "Drive", "syn_ws_drive", "Tone", "syn_ws_tone" },
-          { "Brt", "syn_add_bright", "Inhrm", "syn_add_inharm" },
-          { "Freq", "syn_air_freq", "Wdth", "syn_air_bw" },
-          { "Ptch", "syn_click_pitch", "Swp", "syn_click_sweep" } }
-    };
-
-    return pairs[static_cast<size_t> (juce::jlimit (0, numEngines - 1, engineIndex))];
+    return *parameters::findParameter (parameterId.toStdString());
 }
 
-juce::String tooltipForParameter (const juce::String& parameterId, const juce::String& labelText)
+/** The parameter an engine knob starts on, so that it is attached even while a generator without
+    a setting on its slot hides it: the first generator setting on that slot. */
+const parameters::ParameterDefinition& firstSlotParameter (parameters::MotionSlot slot)
 {
-    static const std::array<std::pair<const char*, const char*>, 25> tooltips {
-        { { "attack", "Boost or reduce transient attack before resynthesis." },
-          { "sustain", "Boost or reduce sustain after each detected transient." },
-          { "body_gain", "Set the level of the refined transient body signal." },
-          { "body_tilt", "Tilt the refined body tone brighter or darker." },
-          { "body_damp", "Dampen high-frequency body detail after transient shaping." },
-          { "syn_level", "Set the level of the synthesized transient layer." },
-          { "syn_decay", "Set how quickly the synthesized transient layer decays." },
-          { "syn_noise_dur", "Set the duration of the noise resynthesis burst." },
-          { "syn_imp_freq", "Set the impulse resonator frequency." },
-          { "syn_imp_res", "Set impulse resonator resonance." },
-          { "syn_fm_ratio", "Set the FM carrier/modulator ratio." },
-          { "syn_fm_index", "Set FM modulation intensity." },
-          { "syn_ws_drive", "Set waveshaper drive for the synthesized transient." },
-          { "syn_ws_tone", "Set waveshaper tone balance." },
-          { "syn_add_bright", "Set additive engine brightness." },
-          { "syn_add_inharm", "Set additive engine inharmonicity." },
-          { "syn_air_freq", "Set the centre frequency of the Air engine." },
-          { "syn_air_bw", "Set the bandwidth of the Air engine." },
-          { "syn_click_pitch", "Set the pitch of the synthesized click layer." },
-          { "syn_click_sweep", "Set click pitch sweep amount." },
-          { "dry_wet", "Blend between dry input and processed output." },
-          { "output_gain", "Trim final plugin output level." },
-          { "env_sens", "Set how strongly input transients trigger the envelope follower." },
-          { "env_attack", "Set how quickly the envelope reacts to new transients." },
-          { "env_release", "Set how quickly the envelope falls after transients." } }
-    };
+    const auto& catalogue = parameters::allParameters();
+    return *std::find_if (catalogue.begin(), catalogue.end(),
+                          [slot] (const auto& definition) { return definition.motionSlot == slot; });
+}
 
-    for (const auto& [id, tooltip] : tooltips)
-        if (parameterId == id)
-            return tooltip;
-
-    return "Adjust " + labelText + ".";
+/** The catalogue's tooltips on a control and its label. */
+void setTooltips (juce::Label& label, juce::SettableTooltipClient& control, const parameters::ParameterDefinition& definition)
+{
+    control.setTooltip (juce::String (definition.tooltip));
+    label.setTooltip (juce::String (definition.labelTooltip.empty() ? definition.tooltip : definition.labelTooltip));
 }
 
 void styleLabel (juce::Label& label, juce::Colour colour, juce::Justification justification)
@@ -347,33 +310,25 @@ OrluneAudioProcessorEditor::OrluneAudioProcessorEditor (OrluneAudioProcessor& ow
     statusLabel.setTooltip ("Preset and plugin status messages.");
     addAndMakeVisible (statusLabel);
 
-    addSlider ("Attack", "attack");
-    addSlider ("Sustain", "sustain");
-    addSlider ("Gain", "body_gain");
-    addSlider ("Tilt", "body_tilt");
-    addSlider ("Damp", "body_damp");
-    addCombo ("Engine", "syn_engine", { "Noise", "Impulse", "FM", "Waveshape", "Additive", "Air", "Click" });
+    for (const auto* id : { "attack", "sustain", "body_gain", "body_tilt", "body_damp" })
+        addSlider (id);
+    addCombo ("syn_engine");
     combos.back()->label.setVisible (false);
     combos.back()->box.setVisible (false);
-    addSlider ("Level", "syn_level");
-    addSlider ("Decay", "syn_decay");
-    addSlider ("Duration", "syn_noise_dur");
-    addSlider ("Res", "syn_imp_res");
+    addSlider ("syn_level");
+    addSlider ("syn_decay");
+    addSlider (juce::String (firstSlotParameter (parameters::MotionSlot::A).id));
+    addSlider (juce::String (firstSlotParameter (parameters::MotionSlot::B).id));
 
     addCycleToggle();
-    addCombo ("Mode", "eng_cycle_mode", { "Seq", "Rnd", "Ping" });
-    addCombo ("Hold", "eng_cycle_hold", { "1", "2", "4", "8" });
-    toggles[0]->button.setTooltip ("Enable resynthesis engine cycling.");
-    combos[1]->label.setTooltip ("Choose how engine cycling advances.");
-    combos[1]->box.setTooltip ("Cycle mode: sequential, random, or ping-pong through engines.");
-    combos[2]->label.setTooltip ("Choose how long each cycled engine is held.");
-    combos[2]->box.setTooltip ("Number of transient triggers to hold each engine before advancing.");
+    addCombo ("eng_cycle_mode");
+    addCombo ("eng_cycle_hold");
 
-    addSlider ("Mix", "dry_wet");
-    addSlider ("Gain", "output_gain");
-    for (const auto& [labelText, parameterId] : { std::pair { "Sens", "env_sens" }, { "Atk", "env_attack" }, { "Rel", "env_release" } })
+    addSlider ("dry_wet");
+    addSlider ("output_gain");
+    for (const auto* id : { "env_sens", "env_attack", "env_release" })
     {
-        auto& fader = addSlider (labelText, parameterId).slider;
+        auto& fader = addSlider (id).slider;
         fader.setSliderStyle (juce::Slider::LinearVertical);
         fader.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
         fader.setColour (juce::Slider::trackColourId, theme::accent.withAlpha (0.78f));
@@ -381,19 +336,16 @@ OrluneAudioProcessorEditor::OrluneAudioProcessorEditor (OrluneAudioProcessor& ow
         fader.setColour (juce::Slider::thumbColourId, theme::text);
     }
 
-    addMotionLane ("Atk", "mot_atk");
-    addMotionLane ("Sus", "mot_sus");
-    addMotionLane ("Gain", "mot_bgain");
-    addMotionLane ("Tilt", "mot_btilt");
-    addMotionLane ("Damp", "mot_bdamp");
-    addMotionLane ("Level", "mot_slevel");
-    addMotionLane ("Decay", "mot_sdecay");
-    addMotionLane ("A", "mot_spa");
-    addMotionLane ("B", "mot_spb");
+    for (const auto& group : parameters::motionGroups())
+    {
+        motionLanes.push_back (std::make_unique<ui::MotionLaneComponent> (audioProcessor.apvts, juce::String (group.prefix),
+                                                                          juce::String (group.shortLabel)));
+        addAndMakeVisible (*motionLanes.back());
+    }
     motionLanes[5]->setCompact (true);
     motionLanes[6]->setCompact (true);
 
-    engineCycler.setTooltip ("Choose the resynthesis engine triggered by detected transients. Glowing nodes show active cycling.");
+    engineCycler.setTooltip (juce::String (definitionOf ("syn_engine").tooltip));
     addAndMakeVisible (engineCycler);
     inputSparkline.setTooltip ("Input level meter with transient activity overlay.");
     addAndMakeVisible (inputSparkline);
@@ -418,23 +370,14 @@ OrluneAudioProcessorEditor::~OrluneAudioProcessorEditor()
 }
 
 //==============================================================================
-OrluneAudioProcessorEditor::SliderControl& OrluneAudioProcessorEditor::addSlider (const juce::String& labelText,
-                                                                                  const juce::String& parameterId)
+OrluneAudioProcessorEditor::SliderControl& OrluneAudioProcessorEditor::addSlider (const juce::String& parameterId)
 {
     auto control = std::make_unique<SliderControl>();
     styleLabel (control->label, theme::labelWarm, juce::Justification::centred);
-    control->label.setText (labelText, juce::dontSendNotification);
 
     control->slider.setLookAndFeel (&lookAndFeel);
     control->slider.setColour (juce::Slider::rotarySliderFillColourId, theme::accent);
-    ui::applySliderFormatting (control->slider, parameterId);
-
-    const auto tooltip = tooltipForParameter (parameterId, labelText);
-    control->label.setTooltip (tooltip);
-    control->slider.setTooltip (tooltip);
-
-    control->parameterId = parameterId;
-    control->attachment = attachSlider (parameterId, control->slider);
+    retargetSlider (*control, parameterId);
 
     addAndMakeVisible (control->label);
     addAndMakeVisible (control->slider);
@@ -442,21 +385,19 @@ OrluneAudioProcessorEditor::SliderControl& OrluneAudioProcessorEditor::addSlider
     return *sliders.back();
 }
 
-void OrluneAudioProcessorEditor::addCombo (const juce::String& labelText, const juce::String& parameterId,
-                                           const juce::StringArray& items)
+void OrluneAudioProcessorEditor::addCombo (const juce::String& parameterId)
 {
+    const auto& definition = definitionOf (parameterId);
     auto control = std::make_unique<ComboControl>();
     styleLabel (control->label, theme::labelWarm, juce::Justification::centredLeft);
-    control->label.setText (labelText, juce::dontSendNotification);
+    control->label.setText (juce::String (definition.shortLabel), juce::dontSendNotification);
 
-    for (int i = 0; i < items.size(); ++i)
-        if (items[i].isNotEmpty())
-            control->box.addItem (items[i], i + 1);
+    const auto& items = parameters::displayChoices (definition);
+    for (size_t i = 0; i < items.size(); ++i)
+        control->box.addItem (juce::String (items[i]), static_cast<int> (i) + 1);
 
     styleComboBox (control->box);
-    const auto tooltip = "Adjust " + labelText + ".";
-    control->label.setTooltip (tooltip);
-    control->box.setTooltip (tooltip);
+    setTooltips (control->label, control->box, definition);
 
     if (auto* parameter = audioProcessor.apvts.getParameter (parameterId))
         control->attachment = std::make_unique<juce::ComboBoxParameterAttachment> (*parameter, control->box,
@@ -469,26 +410,21 @@ void OrluneAudioProcessorEditor::addCombo (const juce::String& labelText, const 
 
 void OrluneAudioProcessorEditor::addCycleToggle()
 {
+    const auto& definition = definitionOf ("eng_cycle_en");
     auto control = std::make_unique<ToggleControl>();
     auto& button = control->button;
-    button.setButtonText ("Cycle");
+    button.setButtonText (juce::String (definition.shortLabel));
     button.setLookAndFeel (&lookAndFeel);
     button.setColour (juce::ToggleButton::textColourId, theme::text);
     button.setColour (juce::ToggleButton::tickColourId, theme::accent);
     button.setColour (juce::ToggleButton::tickDisabledColourId, theme::mutedText);
-    button.setTooltip ("Toggle Cycle.");
+    button.setTooltip (juce::String (definition.tooltip));
 
-    if (auto* parameter = audioProcessor.apvts.getParameter ("eng_cycle_en"))
+    if (auto* parameter = audioProcessor.apvts.getParameter (juce::String (definition.id)))
         control->attachment = std::make_unique<juce::ButtonParameterAttachment> (*parameter, button, audioProcessor.apvts.undoManager);
 
     addAndMakeVisible (button);
     toggles.push_back (std::move (control));
-}
-
-void OrluneAudioProcessorEditor::addMotionLane (const juce::String& labelText, const juce::String& parameterPrefix)
-{
-    motionLanes.push_back (std::make_unique<ui::MotionLaneComponent> (audioProcessor.apvts, parameterPrefix, labelText));
-    addAndMakeVisible (*motionLanes.back());
 }
 
 std::unique_ptr<juce::SliderParameterAttachment> OrluneAudioProcessorEditor::attachSlider (const juce::String& parameterId,
@@ -500,23 +436,17 @@ std::unique_ptr<juce::SliderParameterAttachment> OrluneAudioProcessorEditor::att
     return nullptr;
 }
 
-void OrluneAudioProcessorEditor::retargetSlider (SliderControl& control, const juce::String& labelText,
-                                                 const juce::String& parameterId)
+void OrluneAudioProcessorEditor::retargetSlider (SliderControl& control, const juce::String& parameterId)
 {
-    const auto sameParameter = control.parameterId == parameterId;
+    const auto& definition = definitionOf (parameterId);
+    control.label.setText (juce::String (definition.shortLabel), juce::dontSendNotification);
+    setTooltips (control.label, control.slider, definition);
 
-    if (! sameParameter)
-        control.attachment.reset();
-
-    control.parameterId = parameterId;
-    control.label.setText (labelText, juce::dontSendNotification);
-    const auto tooltip = tooltipForParameter (parameterId, labelText);
-    control.label.setTooltip (tooltip);
-    control.slider.setTooltip (tooltip);
-
-    if (sameParameter)
+    if (control.parameterId == parameterId && control.attachment != nullptr)
         return;
 
+    control.attachment.reset();
+    control.parameterId = parameterId;
     ui::applySliderFormatting (control.slider, parameterId);
     control.attachment = attachSlider (parameterId, control.slider);
 }
@@ -525,27 +455,28 @@ void OrluneAudioProcessorEditor::updateEngineParameterControls()
 {
     const auto* engineValue = audioProcessor.apvts.getRawParameterValue ("syn_engine");
     const auto engine = engineValue == nullptr ? 0
-                                               : juce::jlimit (0, numEngines - 1, static_cast<int> (std::round (engineValue->load (std::memory_order_relaxed))));
+                                               : juce::jlimit (0, dsp::synthTypeCount - 1, static_cast<int> (std::round (engineValue->load (std::memory_order_relaxed))));
 
     if (engine == lastEngineIndex)
         return;
 
     lastEngineIndex = engine;
-    const auto pair = engineParameterPair (engine);
+    const auto* slotA = parameters::slotParameter (engine, parameters::MotionSlot::A);
+    const auto* slotB = parameters::slotParameter (engine, parameters::MotionSlot::B);
 
-    retargetSlider (*sliders[engineKnobA], pair.firstLabel, pair.firstParameterId);
-    motionLanes[engineKnobA]->setLabel (pair.firstLabel);
+    retargetSlider (*sliders[engineKnobA], juce::String (slotA->id));
+    motionLanes[engineKnobA]->setLabel (juce::String (slotA->shortLabel));
 
     auto& knobB = *sliders[engineKnobB];
-    const auto showKnobB = pair.secondParameterId.isNotEmpty();
+    const auto showKnobB = slotB != nullptr;
     knobB.label.setVisible (showKnobB);
     knobB.slider.setVisible (showKnobB);
     motionLanes[engineKnobB]->setVisible (showKnobB);
 
     if (showKnobB)
     {
-        retargetSlider (knobB, pair.secondLabel, pair.secondParameterId);
-        motionLanes[engineKnobB]->setLabel (pair.secondLabel);
+        retargetSlider (knobB, juce::String (slotB->id));
+        motionLanes[engineKnobB]->setLabel (juce::String (slotB->shortLabel));
     }
 
     resized();

@@ -75,11 +75,10 @@ private:
         std::unique_ptr<juce::ButtonParameterAttachment> attachment;
     };
 
-    SliderControl& addSlider (const juce::String& labelText, const juce::String& parameterId);
-    void addCombo (const juce::String& labelText, const juce::String& parameterId, const juce::StringArray& items);
+    SliderControl& addSlider (const juce::String& parameterId);
+    void addCombo (const juce::String& parameterId);
     void addCycleToggle();
-    void addMotionLane (const juce::String& labelText, const juce::String& parameterPrefix);
-    void retargetSlider (SliderControl& control, const juce::String& labelText, const juce::String& parameterId);
+    void retargetSlider (SliderControl& control, const juce::String& parameterId);
     std::unique_ptr<juce::SliderParameterAttachment> attachSlider (const juce::String& parameterId, juce::Slider& slider);
     juce::Rectangle<int> footerBounds() const;
     juce::Rectangle<int> tempoBoxBounds() const;

@@ -13,18 +13,6 @@ namespace
 namespace dsp = velmora::orlune::dsp;
 namespace presets = velmora::orlune::presets;
 
-// Indices into coreValues, in catalogue order.
-enum CoreParameter
-{
-    attack, sustain, bodyGain, bodyTilt, bodyDamp, synEngine, engCycleEn, engCycleMode, engCycleHold,
-    synLevel, synDecay, synNoiseDur, synImpFreq, synImpRes, synFmRatio, synFmIndex, synWsDrive,
-    synWsTone, synAddBright, synAddInharm, synAirFreq, synAirBw, synClickPitch, synClickSweep,
-    dryWet, outputGain
-};
-
-const char* const laneIdPrefixes[] = { "mot_atk", "mot_sus", "mot_bgain", "mot_btilt", "mot_bdamp",
-                                       "mot_slevel", "mot_sdecay", "mot_spa", "mot_spb" };
-
 constexpr float defaultBpm = 120.0f;
 
 /** A key that orders samples by magnitude as the block's comparisons do with denormals off:
@@ -92,27 +80,6 @@ void publishWaveform (const juce::AudioBuffer<float>& buffer, std::array<std::at
     }
 }
 
-// A parameter the state lacks, or one a broken host has set to NaN or infinity, reads as its
-// fallback, so such a value never reaches the engine's filters.
-float readAtomic (const std::atomic<float>* value, float fallback)
-{
-    if (value == nullptr)
-        return fallback;
-
-    const float plain = value->load (std::memory_order_relaxed);
-    return std::isfinite (plain) ? plain : fallback;
-}
-
-int readIndex (const std::atomic<float>* value, int fallback)
-{
-    return static_cast<int> (std::round (readAtomic (value, static_cast<float> (fallback))));
-}
-
-bool readSwitch (const std::atomic<float>* value)
-{
-    return readAtomic (value, 0.0f) >= 0.5f;
-}
-
 } // namespace
 
 OrluneAudioProcessor::OrluneAudioProcessor()
@@ -121,25 +88,6 @@ OrluneAudioProcessor::OrluneAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "PARAMETERS", velmora::orlune::parameters::createParameterLayout())
 {
-    const auto& catalogue = velmora::orlune::parameters::allParameters();
-    for (size_t i = 0; i < coreValues.size(); ++i)
-        coreValues[i] = apvts.getRawParameterValue (juce::String (catalogue[i].id));
-
-    const auto lanePointers = [this] (const juce::String& prefix)
-    {
-        return LanePointers { apvts.getRawParameterValue (prefix + "_en"),
-                              apvts.getRawParameterValue (prefix + "_rate"),
-                              apvts.getRawParameterValue (prefix + "_depth"),
-                              apvts.getRawParameterValue (prefix + "_shape") };
-    };
-
-    for (size_t lane = 0; lane < laneValues.size(); ++lane)
-        laneValues[lane] = lanePointers (laneIdPrefixes[lane]);
-
-    envSensitivityValue = apvts.getRawParameterValue ("env_sens");
-    envAttackValue = apvts.getRawParameterValue ("env_attack");
-    envReleaseValue = apvts.getRawParameterValue ("env_release");
-
     reportedTail = getTailLengthSeconds();
     // Without a message loop (a command-line render) there is no host to tell.
     if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
@@ -154,29 +102,6 @@ void OrluneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
 }
 
 void OrluneAudioProcessor::releaseResources() {}
-
-float OrluneAudioProcessor::readValue (int coreIndex, float fallback) const
-{
-    return readAtomic (coreValues[static_cast<size_t> (coreIndex)], fallback);
-}
-
-dsp::MotionSettings OrluneAudioProcessor::readMotionSettings() const
-{
-    dsp::MotionSettings settings;
-
-    for (size_t lane = 0; lane < laneValues.size(); ++lane)
-    {
-        const auto& pointers = laneValues[lane];
-        settings.lanes[lane] = { readSwitch (pointers.enabled), readIndex (pointers.rate, 5),
-                                 readAtomic (pointers.depth, 0.5f), readIndex (pointers.shape, 0) };
-    }
-
-    settings.envSensitivity = readAtomic (envSensitivityValue, 0.5f);
-    settings.envAttackMs = readAtomic (envAttackValue, 10.0f);
-    settings.envReleaseMs = readAtomic (envReleaseValue, 100.0f);
-    settings.bpm = defaultBpm;
-    return settings;
-}
 
 float OrluneAudioProcessor::readHostTempo()
 {
@@ -210,22 +135,9 @@ void OrluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     publishWaveform (buffer, inputWaveform);
 
-    auto settings = readMotionSettings();
+    auto settings = parameterReader.motionSettings();
     settings.bpm = readHostTempo();
-
-    engine.process (buffer,
-                    readValue (attack, 0.0f), readValue (sustain, 0.0f), readValue (bodyGain, 1.0f),
-                    readValue (bodyTilt, 0.0f), readValue (bodyDamp, 0.0f), readValue (synLevel, 0.0f),
-                    readValue (synDecay, 0.5f), readIndex (coreValues[synEngine], 0),
-                    readValue (synNoiseDur, 50.0f), readValue (synImpFreq, 1000.0f),
-                    readValue (synImpRes, 0.7f), readValue (synFmRatio, 2.0f), readValue (synFmIndex, 3.0f),
-                    readValue (synWsDrive, 4.0f), readValue (synWsTone, 0.5f),
-                    readValue (synAddBright, 0.5f), readValue (synAddInharm, 0.0f),
-                    readValue (synAirFreq, 2000.0f), readValue (synAirBw, 0.5f),
-                    readValue (synClickPitch, 150.0f), readValue (synClickSweep, 0.5f),
-                    readValue (dryWet, 1.0f), readValue (outputGain, 1.0f),
-                    readSwitch (coreValues[engCycleEn]), readIndex (coreValues[engCycleMode], 0),
-                    readIndex (coreValues[engCycleHold], 0), &settings);
+    dsp::processWith (engine, buffer, parameterReader.engineParameters(), &settings);
 
     publishWaveform (buffer, outputWaveform);
 
@@ -236,11 +148,11 @@ void OrluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
 double OrluneAudioProcessor::getTailLengthSeconds() const
 {
-    const auto motion = readMotionSettings();
-    return dsp::ProcessingEngine::tailSeconds (getSampleRate(), readValue (synLevel, 0.0f),
-                                               readIndex (coreValues[synEngine], 0), readSwitch (coreValues[engCycleEn]),
-                                               readValue (synNoiseDur, 50.0f), readValue (synImpFreq, 1000.0f),
-                                               readValue (synImpRes, 0.7f), &motion);
+    const auto motion = parameterReader.motionSettings();
+    const auto values = parameterReader.engineParameters();
+    return dsp::ProcessingEngine::tailSeconds (getSampleRate(), values.synthLevel, dsp::optionIndex (values.synthEngine),
+                                               dsp::switchOn (values.cycleEnabled), values.noiseDuration,
+                                               values.impulseFrequency, values.impulseResonance, &motion);
 }
 
 void OrluneAudioProcessor::timerCallback()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dsp/MotionSettings.h"
 #include "dsp/ProcessingEngine.h"
+#include "plugin/EngineParameterReader.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -39,24 +39,8 @@ public:
         of that name, or program 0. */
     void setCurrentPresetName (const juce::String& name);
 
-    static constexpr int numCoreParameters = 26;
-    static constexpr int numLanes = 9;
-
-    struct LanePointers
-    {
-        std::atomic<float>* enabled = nullptr;
-        std::atomic<float>* rate = nullptr;
-        std::atomic<float>* depth = nullptr;
-        std::atomic<float>* shape = nullptr;
-    };
-
     velmora::orlune::dsp::ProcessingEngine engine;
     juce::AudioProcessorValueTreeState apvts;
-    std::array<std::atomic<float>*, numCoreParameters> coreValues {};
-    std::array<LanePointers, numLanes> laneValues {};
-    std::atomic<float>* envSensitivityValue = nullptr;
-    std::atomic<float>* envAttackValue = nullptr;
-    std::atomic<float>* envReleaseValue = nullptr;
 
     std::atomic<int> activeEngineIndex { 0 };
     std::atomic<float> transientActivity { 0.0f };
@@ -71,12 +55,11 @@ public:
 
 private:
     static constexpr int tailPollMs = 250;
+    velmora::orlune::plugin::EngineParameterReader parameterReader { apvts };
     double reportedTail = 0.0;
 
     void reportRestoredValues();
     void timerCallback() override;
-    float readValue (int coreIndex, float fallback) const;
-    velmora::orlune::dsp::MotionSettings readMotionSettings() const;
     float readHostTempo();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrluneAudioProcessor)

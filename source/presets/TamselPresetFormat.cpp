@@ -1,5 +1,6 @@
 #include "presets/TamselPresetFormat.h"
 
+#include "parameters/ParameterDefinitions.h"
 #include "presets/FactoryPresets.h"
 
 #include <cmath>
@@ -13,64 +14,22 @@ namespace velmora::orlune::presets
 namespace
 {
 
-struct ScalarMapping
+namespace parameters = velmora::orlune::parameters;
+using parameters::LaneMember;
+
+/** The member names of a lane object, in LaneMember order. */
+constexpr const char* laneKeys[] { "enabled", "rate", "depth", "shape" };
+
+juce::String laneParameterId (const parameters::MotionGroup& group, LaneMember member)
 {
-    const char* jsonKey;
-    const char* parameterId;
-};
+    return juce::String (parameters::motionParameterId (group.prefix, member));
+}
 
-struct MotionMapping
+/** What a lane member that is absent from its lane object reads as: the parameter's default. */
+float laneDefault (const parameters::MotionGroup& group, LaneMember member)
 {
-    const char* jsonKey;
-    const char* parameterPrefix;
-};
-
-constexpr ScalarMapping scalarMappings[] = {
-    { "attack", "attack" },
-    { "sustain", "sustain" },
-    { "body_gain", "body_gain" },
-    { "body_tilt", "body_tilt" },
-    { "body_damping", "body_damp" },
-    { "synth_engine", "syn_engine" },
-    { "synth_level", "syn_level" },
-    { "synth_decay", "syn_decay" },
-    { "synth_noise_duration", "syn_noise_dur" },
-    { "synth_impulse_freq", "syn_imp_freq" },
-    { "synth_impulse_resonance", "syn_imp_res" },
-    { "synth_fm_ratio", "syn_fm_ratio" },
-    { "synth_fm_index", "syn_fm_index" },
-    { "synth_waveshape_drive", "syn_ws_drive" },
-    { "synth_waveshape_tone", "syn_ws_tone" },
-    { "synth_additive_brightness", "syn_add_bright" },
-    { "synth_additive_inharmonicity", "syn_add_inharm" },
-    { "synth_air_freq", "syn_air_freq" },
-    { "synth_air_bandwidth", "syn_air_bw" },
-    { "synth_click_pitch", "syn_click_pitch" },
-    { "synth_click_sweep", "syn_click_sweep" },
-    { "dry_wet", "dry_wet" },
-    { "output_gain", "output_gain" },
-    { "envelope_sensitivity", "env_sens" },
-    { "envelope_attack", "env_attack" },
-    { "envelope_release", "env_release" },
-};
-
-constexpr MotionMapping motionMappings[] = {
-    { "attack", "mot_atk" },
-    { "sustain", "mot_sus" },
-    { "body_gain", "mot_bgain" },
-    { "body_tilt", "mot_btilt" },
-    { "body_damp", "mot_bdamp" },
-    { "synth_level", "mot_slevel" },
-    { "synth_decay", "mot_sdecay" },
-    { "synth_param_a", "mot_spa" },
-    { "synth_param_b", "mot_spb" },
-};
-
-// What a lane member that is absent from its lane object reads as (the catalogue defaults).
-constexpr float defaultLaneEnabled = 0.0f;
-constexpr float defaultLaneRate = 5.0f;
-constexpr float defaultLaneDepth = 0.5f;
-constexpr float defaultLaneShape = 0.0f;
+    return parameters::findParameter (parameters::motionParameterId (group.prefix, member))->defaultValue;
+}
 
 using PendingValues = std::vector<std::pair<juce::String, float>>;
 
@@ -80,13 +39,15 @@ float readPlainValue (const juce::AudioProcessorValueTreeState& state, const juc
     return value != nullptr ? value->load() : 0.0f;
 }
 
-juce::var createLaneObject (const juce::AudioProcessorValueTreeState& state, const juce::String& prefix)
+juce::var createLaneObject (const juce::AudioProcessorValueTreeState& state, const parameters::MotionGroup& group)
 {
+    const auto value = [&] (LaneMember member) { return readPlainValue (state, laneParameterId (group, member)); };
+
     auto lane = std::make_unique<juce::DynamicObject>();
-    lane->setProperty ("enabled", readPlainValue (state, prefix + "_en") >= 0.5f);
-    lane->setProperty ("rate", static_cast<int> (std::round (readPlainValue (state, prefix + "_rate"))));
-    lane->setProperty ("depth", static_cast<double> (readPlainValue (state, prefix + "_depth")));
-    lane->setProperty ("shape", static_cast<int> (std::round (readPlainValue (state, prefix + "_shape"))));
+    lane->setProperty (laneKeys[0], value (LaneMember::Enabled) >= 0.5f);
+    lane->setProperty (laneKeys[1], static_cast<int> (std::round (value (LaneMember::Rate))));
+    lane->setProperty (laneKeys[2], static_cast<double> (value (LaneMember::Depth)));
+    lane->setProperty (laneKeys[3], static_cast<int> (std::round (value (LaneMember::Shape))));
     return juce::var (lane.release());
 }
 
@@ -118,46 +79,48 @@ bool readFloatIfPresent (const juce::DynamicObject& object, const char* key, flo
 
 bool readScalars (const juce::DynamicObject& root, PendingValues& pending, juce::String& error)
 {
-    for (const auto& mapping : scalarMappings)
+    for (const auto& definition : parameters::allParameters())
     {
-        if (root.getProperty (mapping.jsonKey).isVoid())
+        const auto* key = definition.presetKey.c_str();
+        if (definition.presetKey.empty() || root.getProperty (key).isVoid())
             continue;
 
         float value = 0.0f;
-        if (! readFloatIfPresent (root, mapping.jsonKey, value, error))
+        if (! readFloatIfPresent (root, key, value, error))
             return false;
 
-        pending.emplace_back (mapping.parameterId, value);
+        pending.emplace_back (juce::String (definition.id), value);
     }
 
     return true;
 }
 
-bool readLane (const juce::DynamicObject& lane, const juce::String& prefix, PendingValues& pending, juce::String& error)
+bool readLane (const juce::DynamicObject& lane, const parameters::MotionGroup& group, PendingValues& pending,
+               juce::String& error)
 {
-    float enabled = defaultLaneEnabled;
-    float rate = defaultLaneRate;
-    float depth = defaultLaneDepth;
-    float shape = defaultLaneShape;
+    float enabled = laneDefault (group, LaneMember::Enabled);
+    float rate = laneDefault (group, LaneMember::Rate);
+    float depth = laneDefault (group, LaneMember::Depth);
+    float shape = laneDefault (group, LaneMember::Shape);
 
-    const auto& enabledValue = lane.getProperty ("enabled");
+    const auto& enabledValue = lane.getProperty (laneKeys[0]);
     if (enabledValue.isBool())
         enabled = static_cast<bool> (enabledValue) ? 1.0f : 0.0f;
     else if (! enabledValue.isVoid())
     {
-        error = "Expected boolean preset field: enabled";
+        error = juce::String ("Expected boolean preset field: ") + laneKeys[0];
         return false;
     }
 
-    if (! readFloatIfPresent (lane, "rate", rate, error)
-        || ! readFloatIfPresent (lane, "depth", depth, error)
-        || ! readFloatIfPresent (lane, "shape", shape, error))
+    if (! readFloatIfPresent (lane, laneKeys[1], rate, error)
+        || ! readFloatIfPresent (lane, laneKeys[2], depth, error)
+        || ! readFloatIfPresent (lane, laneKeys[3], shape, error))
         return false;
 
-    pending.emplace_back (prefix + "_en", enabled);
-    pending.emplace_back (prefix + "_rate", rate);
-    pending.emplace_back (prefix + "_depth", depth);
-    pending.emplace_back (prefix + "_shape", shape);
+    pending.emplace_back (laneParameterId (group, LaneMember::Enabled), enabled);
+    pending.emplace_back (laneParameterId (group, LaneMember::Rate), rate);
+    pending.emplace_back (laneParameterId (group, LaneMember::Depth), depth);
+    pending.emplace_back (laneParameterId (group, LaneMember::Shape), shape);
     return true;
 }
 
@@ -174,20 +137,21 @@ bool readMotion (const juce::DynamicObject& root, PendingValues& pending, juce::
         return false;
     }
 
-    for (const auto& mapping : motionMappings)
+    for (const auto& group : parameters::motionGroups())
     {
-        const auto& laneValue = motion->getProperty (mapping.jsonKey);
+        const auto key = juce::Identifier (group.presetKey);
+        const auto& laneValue = motion->getProperty (key);
         if (laneValue.isVoid())
             continue;
 
         const auto* lane = laneValue.getDynamicObject();
         if (lane == nullptr)
         {
-            error = juce::String ("Expected motion lane object: ") + mapping.jsonKey;
+            error = "Expected motion lane object: " + key.toString();
             return false;
         }
 
-        if (! readLane (*lane, mapping.parameterPrefix, pending, error))
+        if (! readLane (*lane, group, pending, error))
             return false;
     }
 
@@ -298,12 +262,14 @@ juce::String createTamselPresetJson (const juce::AudioProcessorValueTreeState& s
     auto root = std::make_unique<juce::DynamicObject>();
     root->setProperty ("name", name);
 
-    for (const auto& mapping : scalarMappings)
-        root->setProperty (mapping.jsonKey, static_cast<double> (readPlainValue (state, mapping.parameterId)));
+    for (const auto& definition : parameters::allParameters())
+        if (! definition.presetKey.empty())
+            root->setProperty (juce::Identifier (definition.presetKey),
+                               static_cast<double> (readPlainValue (state, juce::String (definition.id))));
 
     auto motion = std::make_unique<juce::DynamicObject>();
-    for (const auto& mapping : motionMappings)
-        motion->setProperty (mapping.jsonKey, createLaneObject (state, mapping.parameterPrefix));
+    for (const auto& group : parameters::motionGroups())
+        motion->setProperty (juce::Identifier (group.presetKey), createLaneObject (state, group));
 
     root->setProperty ("motion", juce::var (motion.release()));
     return juce::JSON::toString (juce::var (root.release()), true, 15);

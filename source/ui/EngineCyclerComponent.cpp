@@ -1,5 +1,6 @@
 #include "ui/EngineCyclerComponent.h"
 
+#include "parameters/ParameterDefinitions.h"
 #include "ui/JuceCompat.h"
 #include "ui/Theme.h"
 
@@ -120,7 +121,7 @@ void EngineCyclerComponent::paintLamp (juce::Graphics& g, int active, bool cycli
 
 void EngineCyclerComponent::paintNode (juce::Graphics& g, int node, int selected, int active, bool cycling) const
 {
-    static const juce::String names[numEngines] { "Noise", "Impulse", "FM", "Wave", "Additive", "Air", "Click" };
+    static const auto& names = parameters::displayChoices (*parameters::findParameter ("syn_engine"));
     static const juce::String abbreviations[numEngines] { "N", "I", "F", "W", "A", "R", "C" };
     static const juce::Colour colours[numEngines] { juce::Colour (0xff486c56), juce::Colour (0xff8c5f7d),
                                                     juce::Colour (0xff7c6a84), juce::Colour (0xff7890a8),
@@ -159,7 +160,7 @@ void EngineCyclerComponent::paintNode (juce::Graphics& g, int node, int selected
 
     g.setFont (makeFont (9.0f));
     g.setColour (isSelected ? theme::text : theme::phosphorHot.withAlpha (juce::jmax (level, 0.25f)));
-    g.drawText (names[node], juce::Rectangle<int> (juce::roundToInt (bounds.getX() - 18.0f), 33, 64, 14),
+    g.drawText (juce::String (names[static_cast<size_t> (node)]), juce::Rectangle<int> (juce::roundToInt (bounds.getX() - 18.0f), 33, 64, 14),
                 juce::Justification::centred, false);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/SynthEngine.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -18,7 +20,7 @@ class EngineCyclerComponent : public juce::Component,
                               public juce::Timer
 {
 public:
-    static constexpr int numEngines = 7;
+    static constexpr int numEngines = dsp::synthTypeCount;
     static constexpr int timerIntervalMs = 22;
 
     /** activeEngine returns the cycle position (may be empty); the engine parameter and the

@@ -1,5 +1,6 @@
 #include "ui/MotionLaneComponent.h"
 
+#include "parameters/ParameterDefinitions.h"
 #include "ui/JuceCompat.h"
 #include "ui/Theme.h"
 
@@ -11,11 +12,14 @@ namespace
 constexpr int boxWidth = 52;
 constexpr int buttonSize = 18;
 
-void addItems (juce::ComboBox& box, const juce::StringArray& items)
+/** Adds the short option names of a lane's rate or shape. Every lane has the same options, so the
+    first group's parameter names them, also for a lane whose own parameters are missing. */
+void addItems (juce::ComboBox& box, parameters::LaneMember member)
 {
-    for (int i = 0; i < items.size(); ++i)
-        if (items[i].isNotEmpty())
-            box.addItem (items[i], i + 1);
+    const auto id = parameters::motionParameterId (parameters::motionGroups().front().prefix, member);
+    const auto& items = parameters::displayChoices (*parameters::findParameter (id));
+    for (size_t i = 0; i < items.size(); ++i)
+        box.addItem (juce::String (items[i]), static_cast<int> (i) + 1);
 }
 
 void styleBox (juce::ComboBox& box)
@@ -49,10 +53,6 @@ MotionLaneComponent::MotionLaneComponent (juce::AudioProcessorValueTreeState& st
                                           const juce::String& laneLabel)
     : label (laneLabel)
 {
-    static const juce::StringArray rates { "4b", "2b", "1b", "1/2", "1/4", "1/8", "1/16", "1/32",
-                                           "1/4T", "1/8T", "1/16T", "1/4D", "1/8D" };
-    static const juce::StringArray shapes { "Sin", "Tri", "Saw", "Sqr", "S&H" };
-
     enableButton.setClickingTogglesState (true);
     enableButton.setColour (juce::TextButton::buttonColourId, theme::controlFill.withAlpha (0.9f));
     enableButton.setColour (juce::TextButton::buttonOnColourId, theme::accentMid);
@@ -60,7 +60,7 @@ MotionLaneComponent::MotionLaneComponent (juce::AudioProcessorValueTreeState& st
     enableButton.setColour (juce::TextButton::textColourOnId, theme::text);
     addAndMakeVisible (enableButton);
 
-    addItems (rateBox, rates);
+    addItems (rateBox, parameters::LaneMember::Rate);
     styleBox (rateBox);
     addAndMakeVisible (rateBox);
 
@@ -71,14 +71,18 @@ MotionLaneComponent::MotionLaneComponent (juce::AudioProcessorValueTreeState& st
     depthSlider.setColour (juce::Slider::thumbColourId, theme::text);
     addAndMakeVisible (depthSlider);
 
-    addItems (shapeBox, shapes);
+    addItems (shapeBox, parameters::LaneMember::Shape);
     styleBox (shapeBox);
     addAndMakeVisible (shapeBox);
 
-    enableAttachment = attachIfPresent<juce::ButtonParameterAttachment> (state, parameterPrefix + "_en", enableButton);
-    rateAttachment = attachIfPresent<juce::ComboBoxParameterAttachment> (state, parameterPrefix + "_rate", rateBox);
-    depthAttachment = attachIfPresent<juce::SliderParameterAttachment> (state, parameterPrefix + "_depth", depthSlider);
-    shapeAttachment = attachIfPresent<juce::ComboBoxParameterAttachment> (state, parameterPrefix + "_shape", shapeBox);
+    const auto idOf = [prefix = parameterPrefix.toStdString()] (parameters::LaneMember member)
+    {
+        return juce::String (parameters::motionParameterId (prefix, member));
+    };
+    enableAttachment = attachIfPresent<juce::ButtonParameterAttachment> (state, idOf (parameters::LaneMember::Enabled), enableButton);
+    rateAttachment = attachIfPresent<juce::ComboBoxParameterAttachment> (state, idOf (parameters::LaneMember::Rate), rateBox);
+    depthAttachment = attachIfPresent<juce::SliderParameterAttachment> (state, idOf (parameters::LaneMember::Depth), depthSlider);
+    shapeAttachment = attachIfPresent<juce::ComboBoxParameterAttachment> (state, idOf (parameters::LaneMember::Shape), shapeBox);
 
     updateTooltips();
 }

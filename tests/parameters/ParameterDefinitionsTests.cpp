@@ -1,7 +1,9 @@
+#include "dsp/ProcessingEngine.h"
 #include "parameters/ParameterDefinitions.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace params = velmora::orlune::parameters;
@@ -86,6 +88,64 @@ TEST (ParameterCatalogue, MotionGroupsFollowOnePattern)
         EXPECT_EQ (group[3].id, prefix + "_shape");
         EXPECT_EQ (group[3].maxValue, 4.0f);
         EXPECT_EQ (group[3].choices[4], "S&H");
+    }
+}
+
+TEST (ParameterCatalogue, OptionListsMatchTheEngineAndShortNamesMatchTheOptions)
+{
+    EXPECT_EQ (params::findParameter ("syn_engine")->choices.size(), static_cast<size_t> (velmora::orlune::dsp::synthTypeCount));
+    EXPECT_EQ (params::findParameter ("eng_cycle_mode")->choices.size(), static_cast<size_t> (velmora::orlune::dsp::cycleModeCount));
+
+    for (const auto& definition : params::allParameters())
+    {
+        SCOPED_TRACE (definition.id);
+        if (! definition.shortChoices.empty())
+        {
+            EXPECT_EQ (definition.shortChoices.size(), definition.choices.size());
+        }
+        EXPECT_EQ (params::displayChoices (definition).size(), definition.choices.size());
+    }
+
+    EXPECT_EQ (params::displayChoices (*params::findParameter ("syn_engine"))[3], "Wave");
+}
+
+TEST (ParameterCatalogue, EveryGeneratorHasASlotASettingAndAtMostOneSettingPerSlot)
+{
+    for (int generator = 0; generator < velmora::orlune::dsp::synthTypeCount; ++generator)
+    {
+        const auto* slotA = params::slotParameter (generator, params::MotionSlot::A);
+        ASSERT_NE (slotA, nullptr) << generator;
+        EXPECT_FALSE (slotA->shortLabel.empty());
+
+        for (auto slot : { params::MotionSlot::A, params::MotionSlot::B })
+        {
+            const auto& all = params::allParameters();
+            const auto count = std::count_if (all.begin(), all.end(), [&] (const auto& definition)
+                                              { return definition.generator == generator && definition.motionSlot == slot; });
+            EXPECT_LE (count, 1) << generator;
+        }
+    }
+
+    EXPECT_EQ (params::slotParameter (0, params::MotionSlot::B), nullptr); // the noise burst has one setting
+    EXPECT_EQ (params::slotParameter (6, params::MotionSlot::B)->id, "syn_click_sweep");
+}
+
+TEST (ParameterCatalogue, PresetKeysAndMotionGroupsAreUnique)
+{
+    std::set<std::string> keys;
+    for (const auto& definition : params::allParameters())
+        if (! definition.presetKey.empty())
+        {
+            EXPECT_TRUE (keys.insert (definition.presetKey).second) << definition.presetKey;
+        }
+
+    std::set<std::string> laneKeys;
+    const auto& groups = params::motionGroups();
+    ASSERT_EQ (groups.size(), static_cast<size_t> (velmora::orlune::dsp::motionLaneCount));
+    for (const auto& group : groups)
+    {
+        EXPECT_TRUE (laneKeys.insert (group.presetKey).second) << group.presetKey;
+        EXPECT_NE (params::findParameter (params::motionParameterId (group.prefix, params::LaneMember::Shape)), nullptr);
     }
 }
 

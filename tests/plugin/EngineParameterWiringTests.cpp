@@ -1,0 +1,164 @@
+// Each parameter reaches the engine through the catalogue's wiring: set away from its default
+// through the parameter state, it must change exactly the one engine argument or motion setting
+// that carries it. The expected places are stated here independently of the catalogue, so an
+// entry wired to the wrong place fails.
+
+#include "dsp/EngineParameters.h"
+#include "parameters/ParameterDefinitions.h"
+#include "plugin/EngineParameterReader.h"
+#include "plugin/PluginProcessor.h"
+#include "presets/FactoryPresets.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace dsp = velmora::orlune::dsp;
+namespace parameters = velmora::orlune::parameters;
+
+/** ProcessingEngine::process's arguments after the buffer, in order. */
+const char* const processArguments[] = {
+    "attack", "sustain", "body_gain", "body_tilt", "body_damp", "syn_level", "syn_decay", "syn_engine",
+    "syn_noise_dur", "syn_imp_freq", "syn_imp_res", "syn_fm_ratio", "syn_fm_index", "syn_ws_drive", "syn_ws_tone",
+    "syn_add_bright", "syn_add_inharm", "syn_air_freq", "syn_air_bw", "syn_click_pitch", "syn_click_sweep",
+    "dry_wet", "output_gain", "eng_cycle_en", "eng_cycle_mode", "eng_cycle_hold"
+};
+
+/** The motion lanes' identifier prefixes in MotionLane order, and the follower's parameters. */
+const char* const lanePrefixes[] = { "mot_atk", "mot_sus", "mot_bgain", "mot_btilt", "mot_bdamp",
+                                     "mot_slevel", "mot_sdecay", "mot_spa", "mot_spb" };
+const char* const laneSuffixes[] = { "_en", "_rate", "_depth", "_shape" };
+const char* const followerParameters[] = { "env_sens", "env_attack", "env_release" };
+
+/** Takes the engine's place and keeps the arguments of the call as numbers, in order. */
+struct RecordingEngine
+{
+    std::vector<float> arguments;
+
+    template <typename... Values>
+    void process (int& /*buffer*/, Values... values)
+    {
+        arguments.clear();
+        (record (values), ...);
+    }
+
+    void record (float value) { arguments.push_back (value); }
+    void record (int value) { arguments.push_back (static_cast<float> (value)); }
+    void record (bool value) { arguments.push_back (value ? 1.0f : 0.0f); }
+    void record (const dsp::MotionSettings*) {}
+};
+
+/** The motion settings as numbers: each lane's four values in lane order, then the follower's. */
+std::vector<float> flatten (const dsp::MotionSettings& settings)
+{
+    std::vector<float> values;
+    for (const auto& lane : settings.lanes)
+        values.insert (values.end(), { lane.enabled ? 1.0f : 0.0f, static_cast<float> (lane.rateIndex), lane.depth,
+                                       static_cast<float> (lane.shapeIndex) });
+    values.insert (values.end(), { settings.envSensitivity, settings.envAttackMs, settings.envReleaseMs });
+    return values;
+}
+
+/** A plain value well away from the parameter's default. */
+float awayFromDefault (const parameters::ParameterDefinition& definition)
+{
+    if (definition.kind != parameters::ParameterKind::Float)
+        return definition.maxValue;
+
+    return definition.minValue + 0.37f * (definition.maxValue - definition.minValue);
+}
+
+class EngineParameterWiring : public ::testing::Test
+{
+protected:
+    OrluneAudioProcessor processor;
+    velmora::orlune::plugin::EngineParameterReader reader { processor.apvts };
+
+    std::vector<float> processArgumentsNow() const
+    {
+        RecordingEngine engine;
+        int buffer = 0;
+        const auto motion = reader.motionSettings();
+        dsp::processWith (engine, buffer, reader.engineParameters(), &motion);
+        return engine.arguments;
+    }
+
+    /** Sets one parameter away from its default, returns the values `read` sees then, and puts
+        the default back. */
+    template <typename Read>
+    std::vector<float> withParameterMoved (const std::string& id, Read read)
+    {
+        const auto* definition = parameters::findParameter (id);
+        EXPECT_NE (definition, nullptr) << id;
+        if (definition == nullptr)
+            return {};
+
+        const auto value = awayFromDefault (*definition);
+        EXPECT_NE (value, definition->defaultValue) << id;
+        auto& state = processor.apvts;
+        EXPECT_TRUE (velmora::orlune::presets::setPlainParameterValue (state, juce::String (id), value));
+        auto seen = read();
+        velmora::orlune::presets::setPlainParameterValue (state, juce::String (id), definition->defaultValue);
+        return seen;
+    }
+
+    /** Moving each parameter of `ids` changes exactly the value at its own position. */
+    template <typename Read>
+    void expectEachMovesOnlyItsOwnValue (const std::vector<std::string>& ids, Read read)
+    {
+        const auto defaults = read();
+        ASSERT_EQ (defaults.size(), ids.size());
+
+        for (std::size_t position = 0; position < ids.size(); ++position)
+        {
+            const auto moved = withParameterMoved (ids[position], read);
+            ASSERT_EQ (moved.size(), defaults.size());
+
+            for (std::size_t other = 0; other < defaults.size(); ++other)
+            {
+                if (other == position)
+                    EXPECT_NE (moved[other], defaults[other]) << ids[position] << " does not arrive";
+                else
+                    EXPECT_EQ (moved[other], defaults[other]) << ids[position] << " arrives at " << ids[other];
+            }
+        }
+    }
+};
+
+TEST_F (EngineParameterWiring, EachCoreParameterArrivesInItsOwnProcessArgument)
+{
+    const std::vector<std::string> ids (std::begin (processArguments), std::end (processArguments));
+    expectEachMovesOnlyItsOwnValue (ids, [this] { return processArgumentsNow(); });
+}
+
+TEST_F (EngineParameterWiring, EachLaneAndFollowerParameterArrivesInItsOwnMotionSetting)
+{
+    std::vector<std::string> ids;
+    for (const auto* prefix : lanePrefixes)
+        for (const auto* suffix : laneSuffixes)
+            ids.push_back (std::string (prefix) + suffix);
+    ids.insert (ids.end(), std::begin (followerParameters), std::end (followerParameters));
+
+    expectEachMovesOnlyItsOwnValue (ids, [this] { return flatten (reader.motionSettings()); });
+}
+
+TEST_F (EngineParameterWiring, EveryParameterReachesTheEngine)
+{
+    const auto lanes = std::size (lanePrefixes) * std::size (laneSuffixes);
+    EXPECT_EQ (std::size (processArguments) + lanes + std::size (followerParameters), parameters::allParameters().size());
+}
+
+TEST_F (EngineParameterWiring, DefaultsArriveAsTheCatalogueStates)
+{
+    const auto arguments = processArgumentsNow();
+    ASSERT_EQ (arguments.size(), std::size (processArguments));
+
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+        EXPECT_EQ (arguments[i], parameters::findParameter (processArguments[i])->defaultValue) << processArguments[i];
+}
+
+} // namespace
