@@ -1,6 +1,7 @@
-// The transient generators one at a time (mono, reported per sample) and the per-channel stages
-// of the signal path (two instances, reported per stereo frame). The "Literal/" runs time the
-// classes as first written (tests/dsp/reference), every formula evaluated per sample, for comparison.
+// The transient generators one at a time (mono, reported per sample) and the stages of the signal
+// path (two per-channel instances, or the hit detector linking both channels, reported per stereo
+// frame). The "Literal/" runs time the classes as first written (tests/dsp/reference), every
+// formula evaluated per sample, for comparison.
 
 #include "BenchSupport.h"
 
@@ -11,6 +12,7 @@
 #include "dsp/FilteredImpulse.h"
 #include "dsp/FilteredNoiseTransient.h"
 #include "dsp/FmTransient.h"
+#include "dsp/HitDetector.h"
 #include "dsp/NoiseBurst.h"
 #include "dsp/OutputStage.h"
 #include "dsp/TransientCore.h"
@@ -168,7 +170,18 @@ void outputStage (benchmark::State& state)
     });
 }
 
+void hitDetectorStage (benchmark::State& state)
+{
+    HitDetector detector (sampleRate, 2);
+    runStereo (state, [&] (float left, float right, std::size_t)
+    {
+        const std::array<float, 2> frame { left, right };
+        return detector.process (frame.data(), 2) ? 1.0f : 0.0f;
+    });
+}
+
 BENCHMARK (transientCoreStage)->Name ("Stage/TransientCore");
+BENCHMARK (hitDetectorStage)->Name ("Stage/HitDetector");
 BENCHMARK (bodyStage<BodyProcessor>)->Name ("Stage/Body");
 BENCHMARK (outputStage)->Name ("Stage/Output");
 BENCHMARK (bodyStage<ReferenceBodyProcessor>)->Name ("Literal/Stage/Body");

@@ -1,7 +1,19 @@
 #!/usr/bin/env bash
 # Installs every package needed to build, test, benchmark and package Orlune on Debian bookworm.
 # With --check it installs nothing: it names the packages that are missing and fails if any is.
+# With --bench it also installs the peer plug-in that ./scripts/bench.sh --peer measures against;
+# nothing else (builds, tests, CI, packaging) needs it.
 set -euo pipefail
+
+check=false
+bench=false
+for argument in "$@"; do
+    case "$argument" in
+        --check) check=true ;;
+        --bench) bench=true ;;
+        *) echo "Unknown option: $argument (use --check and/or --bench)" >&2; exit 2 ;;
+    esac
+done
 
 packages=(
     build-essential cmake pkg-config git file
@@ -15,6 +27,12 @@ packages=(
     xvfb xauth twm x11-utils
 )
 
+# Benchmark only: the peer transient designer (Calf's, LV2) hosted beside Orlune.
+bench_packages=(calf-plugins)
+if $bench; then
+    packages+=("${bench_packages[@]}")
+fi
+
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
@@ -25,7 +43,7 @@ if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
 
-if [ "${1:-}" = "--check" ]; then
+if $check; then
     echo "Missing build dependencies: ${missing[*]} (install them with ./scripts/install-deps.sh)" >&2
     exit 1
 fi
