@@ -2,7 +2,6 @@
 
 #include "parameters/ParameterDefinitions.h"
 #include "plugin/PluginProcessor.h"
-#include "presets/FactoryPresets.h"
 #include "presets/PresetStorage.h"
 #include "ui/JuceCompat.h"
 #include "ui/Theme.h"
@@ -292,7 +291,7 @@ OrluneAudioProcessorEditor::OrluneAudioProcessorEditor (OrluneAudioProcessor& ow
     presetBox.setTooltip ("Load a factory or user preset into the current plugin state.");
     presetBox.addListener (this);
     addAndMakeVisible (presetBox);
-    refreshPresetLibrary (audioProcessor.currentPresetName);
+    refreshPresetLibrary (audioProcessor.presetSession.currentName());
 
     for (auto* button : { &loadButton, &saveButton })
     {
@@ -641,7 +640,7 @@ void OrluneAudioProcessorEditor::refreshPresetLibrary (const juce::String& nameT
 
     auto target = nameToSelect.trim();
     if (target.isEmpty())
-        target = audioProcessor.currentPresetName.trim();
+        target = audioProcessor.presetSession.currentName().trim();
 
     presetEntries = presets::listPresetLibrary (presets::getTamselUserPresetsDirectory());
     presetBox.clear (juce::dontSendNotification);
@@ -696,15 +695,14 @@ void OrluneAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
 
 void OrluneAudioProcessorEditor::selectFactoryPreset (const presets::PresetLibraryEntry& entry)
 {
-    audioProcessor.setCurrentProgram (entry.factoryIndex);
-    presets::saveLastUsedPresetName (entry.name);
+    audioProcessor.presetSession.chooseFactoryPreset (entry.factoryIndex);
     setStatus (entry.name);
     updateEngineParameterControls();
 }
 
 void OrluneAudioProcessorEditor::loadUserPreset (const presets::PresetLibraryEntry& entry)
 {
-    const auto result = presets::loadTamselPresetFile (audioProcessor.apvts, entry.file);
+    const auto result = audioProcessor.presetSession.loadUserPreset (entry.file, entry.name);
 
     if (! result.success)
     {
@@ -712,10 +710,7 @@ void OrluneAudioProcessorEditor::loadUserPreset (const presets::PresetLibraryEnt
         return;
     }
 
-    const auto name = result.presetName.isNotEmpty() ? result.presetName : entry.name;
-    audioProcessor.setCurrentPresetName (name);
-    presets::saveLastUsedPresetName (name);
-    finishPresetLoad (name);
+    finishPresetLoad (result.presetName);
 }
 
 void OrluneAudioProcessorEditor::finishPresetLoad (const juce::String& name)
@@ -744,7 +739,7 @@ void OrluneAudioProcessorEditor::loadChosenPresetFile (const juce::File& file)
     if (file == juce::File())
         return;
 
-    const auto result = presets::loadTamselPresetFile (audioProcessor.apvts, file);
+    const auto result = audioProcessor.presetSession.loadUserPreset (file, file.getFileNameWithoutExtension());
 
     if (! result.success)
     {
@@ -752,11 +747,8 @@ void OrluneAudioProcessorEditor::loadChosenPresetFile (const juce::File& file)
         return;
     }
 
-    const auto name = result.presetName.isNotEmpty() ? result.presetName : file.getFileNameWithoutExtension();
-    audioProcessor.setCurrentPresetName (name);
-    presets::saveLastUsedPresetName (name);
-    refreshPresetLibrary (name);
-    finishPresetLoad (name);
+    refreshPresetLibrary (result.presetName);
+    finishPresetLoad (result.presetName);
 }
 
 std::unique_ptr<juce::AlertWindow> OrluneAudioProcessorEditor::createDialog (const juce::String& title, const juce::String& message,
@@ -785,7 +777,7 @@ void OrluneAudioProcessorEditor::showDialog (juce::AlertWindow& dialog, std::fun
 
 void OrluneAudioProcessorEditor::savePresetFile()
 {
-    auto suggestedName = audioProcessor.currentPresetName.trim();
+    auto suggestedName = audioProcessor.presetSession.currentName().trim();
     if (suggestedName.isEmpty())
         suggestedName = "Untitled";
 
@@ -812,29 +804,12 @@ void OrluneAudioProcessorEditor::saveDialogFinished (int result)
 
 void OrluneAudioProcessorEditor::requestPresetSave (const juce::String& name)
 {
-    const auto replacedName = presetNameReplacedBySaving (name);
+    const auto replacedName = audioProcessor.presetSession.presetReplacedBySaving (name);
 
     if (replacedName.isEmpty())
         writeUserPreset (name);
     else
         askToReplacePreset (name, replacedName);
-}
-
-juce::String OrluneAudioProcessorEditor::presetNameReplacedBySaving (const juce::String& name) const
-{
-    // Names differing only in characters the file name drops share one file; saving one must not
-    // silently replace the other.
-    const auto folder = presets::getTamselUserPresetsDirectory();
-    const auto target = presets::getTamselPresetFile (folder, name);
-
-    if (! target.existsAsFile())
-        return {};
-
-    for (const auto& entry : presets::listTamselUserPresets (folder))
-        if (entry.file == target)
-            return entry.name == name ? juce::String() : entry.name;
-
-    return {};
 }
 
 void OrluneAudioProcessorEditor::askToReplacePreset (const juce::String& name, const juce::String& replacedName)
@@ -859,7 +834,7 @@ void OrluneAudioProcessorEditor::replaceDialogFinished (int result, const juce::
 
 void OrluneAudioProcessorEditor::writeUserPreset (const juce::String& name)
 {
-    const auto result = presets::saveTamselPresetFile (audioProcessor.apvts, name, presets::getTamselUserPresetsDirectory());
+    const auto result = audioProcessor.presetSession.save (name);
 
     if (! result.success)
     {
@@ -867,8 +842,6 @@ void OrluneAudioProcessorEditor::writeUserPreset (const juce::String& name)
         return;
     }
 
-    audioProcessor.setCurrentPresetName (name);
-    presets::saveLastUsedPresetName (name);
     refreshPresetLibrary (name);
     setStatus ("Saved " + result.file.getFileNameWithoutExtension());
 }

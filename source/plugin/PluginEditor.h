@@ -91,7 +91,6 @@ private:
     void finishPresetLoad (const juce::String& name);
     void saveDialogFinished (int result);
     void requestPresetSave (const juce::String& name);
-    juce::String presetNameReplacedBySaving (const juce::String& name) const;
     void askToReplacePreset (const juce::String& name, const juce::String& replacedName);
     void replaceDialogFinished (int result, const juce::String& name);
     void writeUserPreset (const juce::String& name);

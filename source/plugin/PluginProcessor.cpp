@@ -173,22 +173,9 @@ juce::AudioProcessorEditor* OrluneAudioProcessor::createEditor() { return new Or
 bool OrluneAudioProcessor::hasEditor() const { return true; }
 
 int OrluneAudioProcessor::getNumPrograms() { return presets::factoryPresetCount(); }
-int OrluneAudioProcessor::getCurrentProgram() { return currentProgram; }
-
-void OrluneAudioProcessor::setCurrentProgram (int index)
-{
-    if (presets::applyFactoryPreset (apvts, index))
-        setCurrentPresetName (getProgramName (index));
-}
-
-const juce::String OrluneAudioProcessor::getProgramName (int index)
-{
-    if (const auto* preset = presets::factoryPresetAt (index))
-        return juce::String::fromUTF8 (preset->name.data(), static_cast<int> (preset->name.size()));
-
-    return {};
-}
-
+int OrluneAudioProcessor::getCurrentProgram() { return presetSession.currentProgram(); }
+void OrluneAudioProcessor::setCurrentProgram (int index) { presetSession.selectProgram (index); }
+const juce::String OrluneAudioProcessor::getProgramName (int index) { return presets::PresetSession::programName (index); }
 void OrluneAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool OrluneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -2,6 +2,7 @@
 
 #include "dsp/ProcessingEngine.h"
 #include "plugin/EngineParameterReader.h"
+#include "presets/PresetSession.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -35,12 +36,11 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    /** Names the current preset (trimmed, "Untitled" when empty) and selects the factory program
-        of that name, or program 0. */
-    void setCurrentPresetName (const juce::String& name);
-
     velmora::orlune::dsp::ProcessingEngine engine;
     juce::AudioProcessorValueTreeState apvts;
+    /** The current preset and the program the host sees; the one place that tells the host of a
+        program change. */
+    velmora::orlune::presets::PresetSession presetSession { apvts, [this] { updateHostDisplay (ChangeDetails().withProgramChanged (true)); } };
 
     std::atomic<int> activeEngineIndex { 0 };
     std::atomic<float> transientActivity { 0.0f };
@@ -49,9 +49,6 @@ public:
     std::atomic<bool> hostTempoAvailable { false };
     std::array<std::atomic<float>, 16> inputWaveform {};
     std::array<std::atomic<float>, 16> outputWaveform {};
-
-    juce::String currentPresetName { "Init" };
-    int currentProgram = 0;
 
 private:
     static constexpr int tailPollMs = 250;

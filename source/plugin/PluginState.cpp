@@ -1,10 +1,9 @@
-// The session state blob and the current preset name of OrluneAudioProcessor.
+// The session state blob of OrluneAudioProcessor: every parameter value and the current preset name.
 
 #include "plugin/PluginProcessor.h"
 #include "plugin/StateXmlCheck.h"
 
 #include "parameters/ParameterDefinitions.h"
-#include "presets/FactoryPresets.h"
 
 #include <charconv>
 #include <cmath>
@@ -110,7 +109,7 @@ juce::ValueTree readStateTree (const void* data, int sizeInBytes)
 void OrluneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
-    state.setProperty (presetNameProperty, currentPresetName, nullptr);
+    state.setProperty (presetNameProperty, presetSession.currentName(), nullptr);
 
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -125,8 +124,8 @@ void OrluneAudioProcessor::setStateInformation (const void* data, int sizeInByte
     apvts.replaceState (tree);
     reportRestoredValues();
 
-    setCurrentPresetName (tree.hasProperty (presetNameProperty) ? tree[presetNameProperty].toString()
-                                                                : currentPresetName);
+    presetSession.setCurrentName (tree.hasProperty (presetNameProperty) ? tree[presetNameProperty].toString()
+                                                                        : presetSession.currentName());
 }
 
 void OrluneAudioProcessor::reportRestoredValues()
@@ -142,23 +141,4 @@ void OrluneAudioProcessor::reportRestoredValues()
         if (parameter->getValue() != expected)
             parameter->setValueNotifyingHost (expected);
     }
-}
-
-void OrluneAudioProcessor::setCurrentPresetName (const juce::String& name)
-{
-    const auto trimmed = name.trim();
-    currentPresetName = trimmed.isEmpty() ? juce::String ("Untitled") : trimmed;
-    currentProgram = 0;
-
-    for (int i = 0; i < velmora::orlune::presets::factoryPresetCount(); ++i)
-    {
-        if (getProgramName (i) == currentPresetName)
-        {
-            currentProgram = i;
-            break;
-        }
-    }
-
-    // Keeps the host's program parameter in step with the restored or renamed preset.
-    updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }

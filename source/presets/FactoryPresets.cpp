@@ -1,6 +1,6 @@
 #include "presets/FactoryPresets.h"
 
-#include "parameters/ParameterDefinitions.h"
+#include "parameters/ParameterValues.h"
 
 #include <array>
 
@@ -231,33 +231,14 @@ const FactoryPresetDefinition* factoryPresetAt (int index) noexcept
     return &factoryPresetDefinitions[static_cast<std::size_t> (index)];
 }
 
-bool setPlainParameterValue (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, float value)
-{
-    auto* parameter = state.getParameter (parameterId);
-    if (parameter == nullptr)
-        return false;
-
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    return true;
-}
-
-bool resetParametersToDefaults (juce::AudioProcessorValueTreeState& state)
-{
-    for (const auto& definition : parameters::allParameters())
-        if (! setPlainParameterValue (state, juce::String (definition.id), definition.defaultValue))
-            return false;
-
-    return true;
-}
-
 bool applyFactoryPreset (juce::AudioProcessorValueTreeState& state, int index)
 {
     const auto* preset = factoryPresetAt (index);
-    if (preset == nullptr || ! resetParametersToDefaults (state))
+    if (preset == nullptr || ! parameters::resetParametersToDefaults (state))
         return false;
 
     for (const auto& entry : preset->overrides)
-        if (! setPlainParameterValue (state, toJuceString (entry.parameterId), entry.value))
+        if (! parameters::setPlainParameterValue (state, toJuceString (entry.parameterId), entry.value))
             return false;
 
     return true;

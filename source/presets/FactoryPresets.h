@@ -45,13 +45,4 @@ const FactoryPresetDefinition* factoryPresetAt (int index) noexcept;
     out of range; returns false part-way if a parameter is missing from the state. */
 bool applyFactoryPreset (juce::AudioProcessorValueTreeState& state, int index);
 
-/** Writes a plain value to the parameter with this identifier through the host parameter (so the
-    host is notified); the parameter limits it to its range and snaps option indices. Returns false
-    when the state has no such parameter. */
-bool setPlainParameterValue (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, float value);
-
-/** Writes every catalogue parameter's default, in catalogue order. Returns false at the first
-    parameter missing from the state; the ones before it keep their new values. */
-bool resetParametersToDefaults (juce::AudioProcessorValueTreeState& state);
-
 } // namespace velmora::orlune::presets

@@ -1,7 +1,7 @@
 #include "presets/TamselPresetFormat.h"
 
 #include "parameters/ParameterDefinitions.h"
-#include "presets/FactoryPresets.h"
+#include "parameters/ParameterValues.h"
 
 #include <cmath>
 #include <string_view>
@@ -160,11 +160,11 @@ bool readMotion (const juce::DynamicObject& root, PendingValues& pending, juce::
 
 bool applyPendingValues (juce::AudioProcessorValueTreeState& state, const PendingValues& pending)
 {
-    if (! resetParametersToDefaults (state))
+    if (! parameters::resetParametersToDefaults (state))
         return false;
 
     for (const auto& [parameterId, value] : pending)
-        if (! setPlainParameterValue (state, parameterId, value))
+        if (! parameters::setPlainParameterValue (state, parameterId, value))
             return false;
 
     return true;

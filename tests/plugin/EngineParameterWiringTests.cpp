@@ -7,6 +7,7 @@
 #include "parameters/ParameterDefinitions.h"
 #include "plugin/EngineParameterReader.h"
 #include "plugin/PluginProcessor.h"
+#include "parameters/ParameterValues.h"
 #include "presets/FactoryPresets.h"
 
 #include <gtest/gtest.h>
@@ -100,9 +101,9 @@ protected:
         const auto value = awayFromDefault (*definition);
         EXPECT_NE (value, definition->defaultValue) << id;
         auto& state = processor.apvts;
-        EXPECT_TRUE (velmora::orlune::presets::setPlainParameterValue (state, juce::String (id), value));
+        EXPECT_TRUE (velmora::orlune::parameters::setPlainParameterValue (state, juce::String (id), value));
         auto seen = read();
-        velmora::orlune::presets::setPlainParameterValue (state, juce::String (id), definition->defaultValue);
+        velmora::orlune::parameters::setPlainParameterValue (state, juce::String (id), definition->defaultValue);
         return seen;
     }
 

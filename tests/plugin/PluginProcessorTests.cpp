@@ -79,8 +79,8 @@ TEST_F (ProcessorFixture, IdentityAndCapabilities)
     EXPECT_EQ (processor.getTotalNumInputChannels(), 2);
     EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
     EXPECT_EQ (processor.getParameters().size(), 65);
-    EXPECT_EQ (processor.currentPresetName, "Init");
-    EXPECT_EQ (processor.currentProgram, 0);
+    EXPECT_EQ (processor.presetSession.currentName(), "Init");
+    EXPECT_EQ (processor.presetSession.currentProgram(), 0);
     EXPECT_EQ (processor.hostBpm.load(), 120.0f);
     EXPECT_FALSE (processor.hostTempoAvailable.load());
 }

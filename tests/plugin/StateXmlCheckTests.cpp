@@ -26,7 +26,7 @@ std::string nestedElements (int depth)
 TEST (StateXmlCheck, TheStateAsThePluginWritesItIsPlain)
 {
     OrluneAudioProcessor processor;
-    processor.setCurrentPresetName ("Tom & \"Snare\" <1>\n\x01");
+    processor.presetSession.setCurrentName ("Tom & \"Snare\" <1>\n\x01");
     juce::MemoryBlock blob;
     processor.getStateInformation (blob);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "parameters/ParameterDefinitions.h"
+#include "parameters/ParameterValues.h"
 #include "presets/FactoryPresets.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -44,7 +45,7 @@ inline float farFromDefault (const parameters::ParameterDefinition& definition)
 inline void moveEveryParameterAwayFromDefault (juce::AudioProcessorValueTreeState& state)
 {
     for (const auto& definition : parameters::allParameters())
-        ASSERT_TRUE (setPlainParameterValue (state, juce::String (definition.id), farFromDefault (definition)));
+        ASSERT_TRUE (parameters::setPlainParameterValue (state, juce::String (definition.id), farFromDefault (definition)));
 }
 
 /** Expects a plain value up to the rounding of the parameter's normalised 0..1 storage. */

@@ -322,7 +322,7 @@ TEST_F (TamselPresetFormatTest, WritingThenReadingKeepsEveryDocumentParameter)
 {
     int position = 0;
     for (const auto& definition : parameters::allParameters())
-        ASSERT_TRUE (presets::setPlainParameterValue (state, juce::String (definition.id), distinctValue (definition, position++)));
+        ASSERT_TRUE (parameters::setPlainParameterValue (state, juce::String (definition.id), distinctValue (definition, position++)));
 
     const auto written = snapshotValues (state);
     const auto json = presets::createTamselPresetJson (state, "Round Trip");

@@ -467,8 +467,7 @@ void BaselineProcessor::restore()
     for (size_t i = 0; i < catalogue().size(); ++i)
         parameterAt (processor, i).setValueNotifyingHost (baselineNormalised[i]);
 
-    processor.currentPresetName = baselineSnapshot.presetName;
-    processor.currentProgram = baselineSnapshot.program;
+    processor.presetSession.setCurrentName (baselineSnapshot.presetName);
 }
 
 ProcessorSnapshot BaselineProcessor::snapshot() const
@@ -477,8 +476,8 @@ ProcessorSnapshot BaselineProcessor::snapshot() const
     for (const auto& definition : catalogue())
         result.values.push_back (processor.apvts.getRawParameterValue (juce::String (definition.id))->load());
 
-    result.presetName = processor.currentPresetName;
-    result.program = processor.currentProgram;
+    result.presetName = processor.presetSession.currentName();
+    result.program = processor.presetSession.currentProgram();
     return result;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "plugin/PluginProcessor.h"
+#include "parameters/ParameterValues.h"
 #include "presets/FactoryPresets.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -38,7 +39,7 @@ private:
 /** Writes a plain value through the host parameter, as a host or the editor would. */
 inline void setPlain (OrluneAudioProcessor& processor, const char* id, float value)
 {
-    ASSERT_TRUE (velmora::orlune::presets::setPlainParameterValue (processor.apvts, id, value)) << id;
+    ASSERT_TRUE (velmora::orlune::parameters::setPlainParameterValue (processor.apvts, id, value)) << id;
 }
 
 /** Engine cycling at random with a hold of 1, and the motion lanes that reach every kind of stage

@@ -171,9 +171,9 @@ TEST (ProcessorSetupTests, ResolvesFactoryPresetsByNameOrIndex)
     OrluneAudioProcessor processor;
 
     ASSERT_TRUE (applyPresetArgument (processor, "fm knock", cwd).wasOk());
-    EXPECT_EQ (processor.currentPresetName, "FM Knock");
+    EXPECT_EQ (processor.presetSession.currentName(), "FM Knock");
     ASSERT_TRUE (applyPresetArgument (processor, "7", cwd).wasOk());
-    EXPECT_EQ (processor.currentPresetName, "Cycle Sketch");
+    EXPECT_EQ (processor.presetSession.currentName(), "Cycle Sketch");
 
     const auto unknown = applyPresetArgument (processor, "Loud Drums", cwd);
     EXPECT_TRUE (unknown.failed());
@@ -184,7 +184,7 @@ TEST (ProcessorSetupTests, ResolvesFactoryPresetsByNameOrIndex)
     const auto missingFile = applyPresetArgument (processor, "/no/such/folder/x.orlune", cwd);
     EXPECT_TRUE (missingFile.failed());
     EXPECT_TRUE (missingFile.getErrorMessage().contains ("/no/such/folder/x.orlune"));
-    EXPECT_EQ (processor.currentPresetName, "Cycle Sketch");
+    EXPECT_EQ (processor.presetSession.currentName(), "Cycle Sketch");
 }
 
 TEST (ProcessorSetupTests, SetsParametersInPlainUnitsAndExplainsRefusals)

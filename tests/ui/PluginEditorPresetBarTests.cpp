@@ -132,8 +132,8 @@ TEST_F (EditorPresetBar, ChoosingAFactoryPresetAppliesAndNamesItAndTellsTheHost)
 
     EXPECT_EQ (status(), "Cycle Sketch");
     EXPECT_EQ (plainValue (processor.apvts, "eng_cycle_en"), 1.0f);
-    EXPECT_EQ (processor.currentProgram, 7);
-    EXPECT_EQ (processor.currentPresetName, "Cycle Sketch");
+    EXPECT_EQ (processor.presetSession.currentProgram(), 7);
+    EXPECT_EQ (processor.presetSession.currentName(), "Cycle Sketch");
     EXPECT_EQ (presets::loadLastUsedPresetName(), "Cycle Sketch");
 
     // The engine knobs follow the preset's engine at once.
@@ -149,8 +149,8 @@ TEST_F (EditorPresetBar, ChoosingAUserPresetLoadsItWithoutRefilling)
 
     EXPECT_EQ (attack(), 7.0f);
     EXPECT_EQ (status(), "Loaded Zed");
-    EXPECT_EQ (processor.currentPresetName, "Zed");
-    EXPECT_EQ (processor.currentProgram, 0);
+    EXPECT_EQ (processor.presetSession.currentName(), "Zed");
+    EXPECT_EQ (processor.presetSession.currentProgram(), 0);
     EXPECT_EQ (Access::presetBox (*editor).getSelectedId(), 1);
 }
 
@@ -166,7 +166,7 @@ TEST_F (EditorPresetBar, BrokenOrVanishedUserPresetsReportAndChangeNothing)
     EXPECT_EQ (status(), "Preset JSON root must be an object");
     EXPECT_EQ (attack(), 2.0f);
     EXPECT_EQ (Access::presetBox (*editor).getSelectedId(), 1);
-    EXPECT_EQ (processor.currentPresetName, "Init");
+    EXPECT_EQ (processor.presetSession.currentName(), "Init");
 
     ASSERT_TRUE (gone.deleteFile());
     choose (2);
@@ -182,15 +182,15 @@ TEST_F (EditorPresetBar, LoadedFileFromElsewhereSelectsNothingAndInitCanBeChosen
     Access::loadChosenPresetFile (*editor, outside);
     EXPECT_EQ (attack(), 9.0f);
     EXPECT_EQ (status(), "Loaded Outside");
-    EXPECT_EQ (processor.currentPresetName, "Outside");
-    EXPECT_EQ (processor.currentProgram, 0);
+    EXPECT_EQ (processor.presetSession.currentName(), "Outside");
+    EXPECT_EQ (processor.presetSession.currentProgram(), 0);
     EXPECT_EQ (Access::presetBox (*editor).getSelectedId(), 0);
     EXPECT_EQ (Access::presetBox (*editor).getText(), "");
 
     choose (6);
     EXPECT_EQ (status(), "Init");
     EXPECT_EQ (attack(), 0.0f);
-    EXPECT_EQ (processor.currentPresetName, "Init");
+    EXPECT_EQ (processor.presetSession.currentName(), "Init");
 }
 
 TEST_F (EditorPresetBar, CancelledFileChooserChangesNothing)
@@ -202,7 +202,7 @@ TEST_F (EditorPresetBar, CancelledFileChooserChangesNothing)
     Access::loadChosenPresetFile (*editor, juce::File());
     EXPECT_EQ (status(), "Snap Gate");
     EXPECT_EQ (attack(), attackBefore);
-    EXPECT_EQ (processor.currentPresetName, "Snap Gate");
+    EXPECT_EQ (processor.presetSession.currentName(), "Snap Gate");
 }
 
 TEST_F (EditorPresetBar, SavingUsesTheSanitisedFileAndKeepsTheName)
@@ -213,7 +213,7 @@ TEST_F (EditorPresetBar, SavingUsesTheSanitisedFileAndKeepsTheName)
 
     EXPECT_TRUE (userFolder.getChildFile ("Kick.orlune").existsAsFile());
     EXPECT_EQ (status(), "Saved Kick");
-    EXPECT_EQ (processor.currentPresetName, "Kick?");
+    EXPECT_EQ (processor.presetSession.currentName(), "Kick?");
     EXPECT_EQ (Access::presetBox (*editor).getText(), "Kick?");
     EXPECT_EQ (Access::presetBox (*editor).getSelectedId(), 1);
     EXPECT_EQ (presets::loadLastUsedPresetName(), "Kick?");
@@ -227,7 +227,7 @@ TEST_F (EditorPresetBar, SavingOverADifferentPresetNeedsConsent)
 
     for (const auto& [name, replaced] : { std::pair { "Kick", "Kick?" }, { " Kick? ", "" }, { "Kick?", "" },
                                           { "Snare", "" }, { "a/b", "ab" }, { "ab", "" } })
-        EXPECT_EQ (Access::presetNameReplacedBySaving (*editor, juce::String (name).trim()), juce::String (replaced)) << name;
+        EXPECT_EQ (processor.presetSession.presetReplacedBySaving (juce::String (name).trim()), juce::String (replaced)) << name;
 }
 
 TEST_F (EditorPresetBar, DecliningTheReplacementKeepsTheOtherPreset)
@@ -239,14 +239,14 @@ TEST_F (EditorPresetBar, DecliningTheReplacementKeepsTheOtherPreset)
     Access::replaceDialogFinished (*editor, 0, "Kick");
     EXPECT_EQ (file.loadFileAsString(), contentsBefore);
     EXPECT_EQ (status(), "");
-    EXPECT_EQ (processor.currentPresetName, "Init");
+    EXPECT_EQ (processor.presetSession.currentName(), "Init");
 
     Access::replaceDialogFinished (*editor, 1, "Kick");
     const auto entries = presets::listTamselUserPresets (userFolder);
     ASSERT_EQ (entries.size(), 1u);
     EXPECT_EQ (entries[0].name, "Kick");
     EXPECT_EQ (status(), "Saved Kick");
-    EXPECT_EQ (processor.currentPresetName, "Kick");
+    EXPECT_EQ (processor.presetSession.currentName(), "Kick");
 }
 
 TEST_F (EditorPresetBar, SavingUnderTheSameNameNeedsNoConsent)

@@ -38,10 +38,6 @@ struct UiTestAccess
 
     static void loadChosenPresetFile (Editor& editor, const juce::File& file) { editor.loadChosenPresetFile (file); }
     static void requestPresetSave (Editor& editor, const juce::String& name) { editor.requestPresetSave (name); }
-    static juce::String presetNameReplacedBySaving (const Editor& editor, const juce::String& name)
-    {
-        return editor.presetNameReplacedBySaving (name);
-    }
     static void replaceDialogFinished (Editor& editor, int result, const juce::String& name)
     {
         editor.replaceDialogFinished (result, name);

@@ -3,6 +3,7 @@
 #include "RenderOptions.h"
 
 #include "parameters/ParameterDefinitions.h"
+#include "parameters/ParameterValues.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetStorage.h"
 
@@ -54,7 +55,7 @@ juce::Result applyPresetFile (OrluneAudioProcessor& processor, const juce::File&
     if (! loaded.success)
         return juce::Result::fail (loaded.errorMessage);
 
-    processor.setCurrentPresetName (loaded.presetName);
+    processor.presetSession.setCurrentName (loaded.presetName);
     return juce::Result::ok();
 }
 
@@ -140,7 +141,7 @@ juce::Result applyParameterSetting (OrluneAudioProcessor& processor, const juce:
                                    + describeRange (*definition));
 
     const auto clamped = juce::jlimit (definition->minValue, definition->maxValue, static_cast<float> (*value));
-    presets::setPlainParameterValue (processor.apvts, juce::String (definition->id), clamped);
+    parameters::setPlainParameterValue (processor.apvts, juce::String (definition->id), clamped);
     return juce::Result::ok();
 }
 
