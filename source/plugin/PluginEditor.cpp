@@ -82,14 +82,6 @@ void paintColumn (juce::Graphics& g, juce::Rectangle<int> area, const juce::Stri
                                 juce::jmin (18, juce::jmax (0, area.getHeight() - 28)) }, title);
 }
 
-std::array<float, 16> snapshotOf (const std::array<std::atomic<float>, 16>& waveform)
-{
-    std::array<float, 16> snapshot {};
-    for (size_t i = 0; i < snapshot.size(); ++i)
-        snapshot[i] = waveform[i].load (std::memory_order_relaxed);
-    return snapshot;
-}
-
 //==============================================================================
 // Layout. Every rectangle of the window, computed from its bounds with integer rectangle
 // operations; a slot smaller than its content keeps the content's size and centres it.
@@ -279,11 +271,11 @@ OrluneAudioProcessorEditor::OrluneAudioProcessorEditor (OrluneAudioProcessor& ow
     : juce::AudioProcessorEditor (owner),
       audioProcessor (owner),
       tooltipWindow (this, tooltipDelayMs),
-      engineCycler ([&owner] { return owner.activeEngineIndex.load (std::memory_order_relaxed); }, owner.apvts),
-      inputSparkline ("IN", [&owner] { return snapshotOf (owner.inputWaveform); }, theme::phosphorHot,
-                      [&owner] { return owner.transientActivity.load (std::memory_order_relaxed); }, theme::phosphor),
-      outputSparkline ("OUT", [&owner] { return snapshotOf (owner.outputWaveform); }, theme::accentBright,
-                       [&owner] { return std::abs (owner.gainChange.load (std::memory_order_relaxed)) * 0.7f; }, theme::accent)
+      engineCycler ([&owner] { return owner.editorFeed.snapshot().readings.activeEngine; }, owner.apvts),
+      inputSparkline ("IN", [&owner] { return owner.editorFeed.snapshot().input; }, theme::phosphorHot,
+                      [&owner] { return owner.editorFeed.snapshot().readings.transientActivity; }, theme::phosphor),
+      outputSparkline ("OUT", [&owner] { return owner.editorFeed.snapshot().output; }, theme::accentBright,
+                       [&owner] { return std::abs (owner.editorFeed.snapshot().readings.gainChange) * 0.7f; }, theme::accent)
 {
     setLookAndFeel (&lookAndFeel);
 
@@ -608,8 +600,9 @@ void OrluneAudioProcessorEditor::paintFooter (juce::Graphics& g) const
     g.setColour (theme::mutedText.withAlpha (0.75f));
     g.fillRect (footer.getX() + makerWidth + 54, cy - 5, 1, 10);
 
-    const auto hostTempo = audioProcessor.hostTempoAvailable.load (std::memory_order_relaxed);
-    const auto bpm = audioProcessor.hostBpm.load (std::memory_order_relaxed);
+    const auto readings = audioProcessor.editorFeed.snapshot().readings;
+    const auto hostTempo = readings.hostTempo;
+    const auto bpm = readings.bpm;
     const auto tempoBox = tempoBoxBounds();
     g.setColour (hostTempo ? juce::Colour (0xff789a6d).withAlpha (0.3f) : theme::accent.withAlpha (0.3f));
     g.drawRect (tempoBox, 1);

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "dsp/ProcessingEngine.h"
+#include "plugin/EditorFeed.h"
 #include "plugin/EngineParameterReader.h"
 #include "presets/PresetSession.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <array>
-#include <atomic>
+#include <optional>
 
 class OrluneAudioProcessor : public juce::AudioProcessor,
                              private juce::Timer
@@ -42,13 +42,8 @@ public:
         program change. */
     velmora::orlune::presets::PresetSession presetSession { apvts, [this] { updateHostDisplay (ChangeDetails().withProgramChanged (true)); } };
 
-    std::atomic<int> activeEngineIndex { 0 };
-    std::atomic<float> transientActivity { 0.0f };
-    std::atomic<float> gainChange { 0.0f };
-    std::atomic<float> hostBpm { 120.0f };
-    std::atomic<bool> hostTempoAvailable { false };
-    std::array<std::atomic<float>, 16> inputWaveform {};
-    std::array<std::atomic<float>, 16> outputWaveform {};
+    /** What each block shows the editor. */
+    velmora::orlune::plugin::EditorFeed editorFeed;
 
 private:
     static constexpr int tailPollMs = 250;
@@ -57,7 +52,7 @@ private:
 
     void reportRestoredValues();
     void timerCallback() override;
-    float readHostTempo();
+    std::optional<float> readHostTempo() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrluneAudioProcessor)
 };

@@ -194,7 +194,7 @@ TEST_F (HostileInput, AbsurdHostTemposChangeNothingUnsafe)
         for (const int blockSize : { 1, 7, 512 })
             run (processor, blockSize, 24000, [&] (auto& buffer) { hits.fill (buffer); }, "tempo " + std::to_string (tempo));
 
-        const float published = processor.hostBpm.load();
+        const float published = processor.editorFeed.snapshot().readings.bpm;
         EXPECT_TRUE (std::isfinite (published) && published > 0.0f) << published;
     }
 

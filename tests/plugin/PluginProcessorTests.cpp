@@ -39,14 +39,6 @@ private:
     std::optional<double> bpm;
 };
 
-std::array<float, 16> snapshot (const std::array<std::atomic<float>, 16>& points)
-{
-    std::array<float, 16> values {};
-    for (size_t i = 0; i < values.size(); ++i)
-        values[i] = points[i].load();
-    return values;
-}
-
 struct ProcessorFixture : public ::testing::Test
 {
     OrluneAudioProcessor processor;
@@ -81,8 +73,8 @@ TEST_F (ProcessorFixture, IdentityAndCapabilities)
     EXPECT_EQ (processor.getParameters().size(), 65);
     EXPECT_EQ (processor.presetSession.currentName(), "Init");
     EXPECT_EQ (processor.presetSession.currentProgram(), 0);
-    EXPECT_EQ (processor.hostBpm.load(), 120.0f);
-    EXPECT_FALSE (processor.hostTempoAvailable.load());
+    EXPECT_EQ (processor.editorFeed.snapshot().readings.bpm, 120.0f);
+    EXPECT_FALSE (processor.editorFeed.snapshot().readings.hostTempo);
 }
 
 TEST_F (ProcessorFixture, AcceptsOnlyStereoInToStereoOut)
@@ -111,7 +103,7 @@ TEST_F (ProcessorFixture, WaveformOfATenSampleBlockRepeatsSamples)
     processor.processBlock (buffer, midi);
 
     const int expectedSamples[16] = { 0, 0, 1, 1, 2, 3, 3, 4, 5, 5, 6, 6, 7, 8, 8, 9 };
-    const auto input = snapshot (processor.inputWaveform);
+    const auto input = processor.editorFeed.snapshot().input;
     for (int i = 0; i < 16; ++i)
         EXPECT_FLOAT_EQ (input[static_cast<size_t> (i)], 0.05f * static_cast<float> (expectedSamples[i] + 1)) << i;
 }
@@ -129,7 +121,7 @@ TEST_F (ProcessorFixture, WaveformKeepsTheLargestMagnitudeAndClamps)
 
     processor.processBlock (buffer, midi);
 
-    const auto input = snapshot (processor.inputWaveform);
+    const auto input = processor.editorFeed.snapshot().input;
     EXPECT_EQ (input[0], 0.5f);
     EXPECT_EQ (input[1], -1.0f);
     EXPECT_EQ (input[2], -0.3f);
@@ -182,7 +174,7 @@ TEST_F (ProcessorFixture, WaveformIsTheSampleBySampleSearch)
 
             const auto expected = searchWaveform (buffer);
             processor.processBlock (buffer, midi);
-            const auto input = snapshot (processor.inputWaveform);
+            const auto input = processor.editorFeed.snapshot().input;
             for (size_t i = 0; i < 16; ++i)
                 ASSERT_EQ (std::signbit (input[i]), std::signbit (expected[i])) << blockSize << " " << trial << " " << i;
             ASSERT_EQ (input, expected) << blockSize << " " << trial;
@@ -198,7 +190,7 @@ TEST_F (ProcessorFixture, OneSampleBlockFillsEveryPoint)
     buffer.setSample (1, 0, 0.7f);
     processor.processBlock (buffer, midi);
 
-    for (float value : snapshot (processor.inputWaveform))
+    for (float value : processor.editorFeed.snapshot().input)
         EXPECT_EQ (value, 0.7f);
 }
 
@@ -209,14 +201,14 @@ TEST_F (ProcessorFixture, EmptyBlockPublishesSilentWaveforms)
     for (int ch = 0; ch < 2; ++ch)
         juce::FloatVectorOperations::fill (loud.getWritePointer (ch), 0.5f, 64);
     processor.processBlock (loud, midi);
-    ASSERT_NE (processor.inputWaveform[0].load(), 0.0f);
+    ASSERT_NE (processor.editorFeed.snapshot().input[0], 0.0f);
 
     juce::AudioBuffer<float> empty (2, 0);
     processor.processBlock (empty, midi);
 
-    for (float value : snapshot (processor.inputWaveform))
+    for (float value : processor.editorFeed.snapshot().input)
         EXPECT_EQ (value, 0.0f);
-    for (float value : snapshot (processor.outputWaveform))
+    for (float value : processor.editorFeed.snapshot().output)
         EXPECT_EQ (value, 0.0f);
 }
 
@@ -243,8 +235,8 @@ TEST_F (ProcessorFixture, HostTempoIsUsedOnlyWhenValid)
         FixedPlayHead playHead (c.tempo);
         processor.setPlayHead (c.hasPlayHead ? &playHead : nullptr);
         processor.processBlock (buffer, midi);
-        EXPECT_EQ (processor.hostBpm.load(), c.bpm);
-        EXPECT_EQ (processor.hostTempoAvailable.load(), c.available);
+        EXPECT_EQ (processor.editorFeed.snapshot().readings.bpm, c.bpm);
+        EXPECT_EQ (processor.editorFeed.snapshot().readings.hostTempo, c.available);
     }
 
     processor.setPlayHead (nullptr);
@@ -266,5 +258,5 @@ TEST_F (ProcessorFixture, UnpreparedProcessorLeavesAudioUntouched)
         EXPECT_EQ (buffer.getSample (0, n), 0.25f);
         EXPECT_EQ (buffer.getSample (1, n), -0.25f);
     }
-    EXPECT_EQ (processor.outputWaveform[0].load(), 0.25f);
+    EXPECT_EQ (processor.editorFeed.snapshot().output[0], 0.25f);
 }

@@ -26,11 +26,11 @@ struct FeedTrace
     float outputWaveformPeak = 0.0f;
 };
 
-float peakOf (const std::array<std::atomic<float>, 16>& points)
+float peakOf (const velmora::orlune::plugin::EditorFeed::Waveform& points)
 {
     float peak = 0.0f;
-    for (const auto& point : points)
-        peak = std::max (peak, std::abs (point.load()));
+    for (const auto point : points)
+        peak = std::max (peak, std::abs (point));
     return peak;
 }
 
@@ -97,11 +97,12 @@ protected:
 
             if (feed != nullptr)
             {
-                feed->engines.push_back (processor.activeEngineIndex.load());
-                feed->activity.push_back (processor.transientActivity.load());
-                feed->gainChange.push_back (processor.gainChange.load());
-                feed->inputWaveformPeak = std::max (feed->inputWaveformPeak, peakOf (processor.inputWaveform));
-                feed->outputWaveformPeak = std::max (feed->outputWaveformPeak, peakOf (processor.outputWaveform));
+                const auto shown = processor.editorFeed.snapshot();
+                feed->engines.push_back (shown.readings.activeEngine);
+                feed->activity.push_back (shown.readings.transientActivity);
+                feed->gainChange.push_back (shown.readings.gainChange);
+                feed->inputWaveformPeak = std::max (feed->inputWaveformPeak, peakOf (shown.input));
+                feed->outputWaveformPeak = std::max (feed->outputWaveformPeak, peakOf (shown.output));
             }
         }
         return buffer;

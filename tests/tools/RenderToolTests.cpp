@@ -240,8 +240,8 @@ TEST (ProcessorSetupTests, PlayHeadTempoReachesTheProcessor)
     processor.processBlock (buffer, midi);
     processor.setPlayHead (nullptr);
 
-    EXPECT_TRUE (processor.hostTempoAvailable.load());
-    EXPECT_FLOAT_EQ (processor.hostBpm.load(), 97.5f);
+    EXPECT_TRUE (processor.editorFeed.snapshot().readings.hostTempo);
+    EXPECT_FLOAT_EQ (processor.editorFeed.snapshot().readings.bpm, 97.5f);
 }
 
 TEST_F (RenderToolTest, RefusesUnreadableInputsAndTheInputAsOutput)

@@ -246,9 +246,13 @@ TEST_F (EditorControls, CycleControlsDriveTheCyclingParameters)
 
 TEST_F (EditorControls, MetersReadTheProcessorFeed)
 {
-    for (auto& point : processor.inputWaveform)
-        point = 0.5f;
-    processor.gainChange = -1.0f;
+    juce::AudioBuffer<float> block (1, velmora::orlune::plugin::EditorFeed::waveformPoints);
+    block.clear();
+    velmora::orlune::plugin::EditorFeed::Readings readings;
+    readings.gainChange = -1.0f;
+    processor.editorFeed.publish (block, readings);
+    juce::FloatVectorOperations::fill (block.getWritePointer (0), 0.5f, block.getNumSamples());
+    processor.editorFeed.publishInput (block);
 
     Access::inputSparkline (*editor).timerCallback();
     Access::outputSparkline (*editor).timerCallback();
@@ -269,8 +273,10 @@ TEST_F (EditorControls, TempoBoxTurnsGreenWithAHostTempo)
     };
 
     const auto internal = tempoOutline();
-    processor.hostTempoAvailable = true;
-    processor.hostBpm = 97.5f;
+    velmora::orlune::plugin::EditorFeed::Readings readings;
+    readings.bpm = 97.5f;
+    readings.hostTempo = true;
+    processor.editorFeed.publish (juce::AudioBuffer<float>(), readings);
     const auto host = tempoOutline();
 
     EXPECT_GT (internal.getBlue(), internal.getGreen() + 10);

@@ -64,24 +64,23 @@ void listFactoryPresets()
             std::cerr << "  " << preset->name << "\n";
 }
 
-/** A decaying transient on the input and its processed, softer copy on the output. */
+/** A decaying transient on the input and its processed, softer copy on the output, each published
+    as a 16-sample block so that every sample becomes one meter point. */
 void fillFeed (OrluneAudioProcessor& processor)
 {
-    for (size_t i = 0; i < processor.inputWaveform.size(); ++i)
+    constexpr int points = velmora::orlune::plugin::EditorFeed::waveformPoints;
+    juce::AudioBuffer<float> input (1, points), output (1, points);
+    for (int i = 0; i < points; ++i)
     {
         const auto position = static_cast<float> (i);
         const auto sign = i % 2 == 0 ? 1.0f : -1.0f;
-        processor.inputWaveform[i] = sign * 0.95f * std::exp (-position / 4.0f);
-        processor.outputWaveform[i] = sign * 0.8f * std::exp (-position / 6.0f) + 0.05f;
+        input.setSample (0, i, sign * 0.95f * std::exp (-position / 4.0f));
+        output.setSample (0, i, sign * 0.8f * std::exp (-position / 6.0f) + 0.05f);
     }
 
-    processor.transientActivity = 0.55f;
-    processor.gainChange = -0.4f;
-    processor.hostBpm = 128.0f;
-    processor.hostTempoAvailable = true;
-
     const auto engine = juce::roundToInt (processor.apvts.getRawParameterValue ("syn_engine")->load());
-    processor.activeEngineIndex = (engine + 2) % 7;
+    processor.editorFeed.publishInput (input);
+    processor.editorFeed.publish (output, { (engine + 2) % velmora::orlune::dsp::synthTypeCount, 0.55f, -0.4f, 128.0f, true });
 }
 
 /** Leaves a trail behind a knob, as a drag over the last few hundred milliseconds would. */

@@ -1,0 +1,114 @@
+#include "plugin/EditorFeed.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace velmora::orlune::plugin
+{
+namespace
+{
+
+/** A key that orders samples by magnitude as the block's comparisons do with denormals off:
+    NaN and denormals count as 0. Integer keys let the segment maxima vectorise. */
+std::int32_t magnitudeKey (float sample)
+{
+    const auto magnitude = static_cast<std::int32_t> (juce::readUnaligned<std::uint32_t> (&sample) & 0x7fffffffu);
+    constexpr std::int32_t smallestNormal = 0x00800000, infinity = 0x7f800000;
+    return magnitude < smallestNormal || magnitude > infinity ? 0 : magnitude;
+}
+
+std::int32_t largestKey (const float* samples, int start, int end)
+{
+    std::int32_t largest = 0;
+    for (int n = start; n < end; ++n)
+        largest = std::max (largest, magnitudeKey (samples[n]));
+
+    return largest;
+}
+
+/** The first sample, channel by channel, of the largest magnitude in [start, end); 0 for silence. */
+float largestSample (const juce::AudioBuffer<float>& buffer, int start, int end)
+{
+    const int numChannels = buffer.getNumChannels();
+    std::int32_t largest = 0;
+    int channel = -1;
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        if (const auto key = largestKey (buffer.getReadPointer (ch), start, end); key > largest)
+        {
+            largest = key;
+            channel = ch;
+        }
+    }
+
+    if (channel < 0)
+        return 0.0f;
+
+    const float* samples = buffer.getReadPointer (channel);
+    for (int n = start; n < end; ++n)
+        if (magnitudeKey (samples[n]) == largest)
+            return samples[n];
+
+    return 0.0f;
+}
+
+} // namespace
+
+EditorFeed::Waveform EditorFeed::waveformOf (const juce::AudioBuffer<float>& block) noexcept
+{
+    const int numSamples = block.getNumSamples();
+    Waveform points {};
+    if (numSamples < 1)
+        return points;
+
+    for (int i = 0; i < waveformPoints; ++i)
+    {
+        const int start = juce::jmin (i * numSamples / waveformPoints, numSamples - 1);
+        const int end = juce::jmin (juce::jmax (start + 1, (i + 1) * numSamples / waveformPoints), numSamples);
+        points[static_cast<std::size_t> (i)] = juce::jlimit (-1.0f, 1.0f, largestSample (block, start, end));
+    }
+
+    return points;
+}
+
+void EditorFeed::publishInput (const juce::AudioBuffer<float>& block) noexcept
+{
+    store (input, waveformOf (block));
+}
+
+void EditorFeed::publish (const juce::AudioBuffer<float>& processed, const Readings& readings) noexcept
+{
+    store (output, waveformOf (processed));
+    activeEngine.store (readings.activeEngine, std::memory_order_relaxed);
+    transientActivity.store (readings.transientActivity, std::memory_order_relaxed);
+    gainChange.store (readings.gainChange, std::memory_order_relaxed);
+    bpm.store (readings.bpm, std::memory_order_relaxed);
+    hostTempo.store (readings.hostTempo, std::memory_order_relaxed);
+}
+
+EditorFeed::Snapshot EditorFeed::snapshot() const noexcept
+{
+    Snapshot result;
+    result.input = load (input);
+    result.output = load (output);
+    result.readings = { activeEngine.load (std::memory_order_relaxed), transientActivity.load (std::memory_order_relaxed),
+                        gainChange.load (std::memory_order_relaxed), bpm.load (std::memory_order_relaxed),
+                        hostTempo.load (std::memory_order_relaxed) };
+    return result;
+}
+
+void EditorFeed::store (AtomicWaveform& points, const Waveform& values) noexcept
+{
+    for (std::size_t i = 0; i < points.size(); ++i)
+        points[i].store (values[i], std::memory_order_relaxed);
+}
+
+EditorFeed::Waveform EditorFeed::load (const AtomicWaveform& points) noexcept
+{
+    Waveform values {};
+    for (std::size_t i = 0; i < points.size(); ++i)
+        values[i] = points[i].load (std::memory_order_relaxed);
+    return values;
+}
+
+} // namespace velmora::orlune::plugin
