@@ -552,7 +552,7 @@ void OrluneAudioProcessorEditor::paintBackground (juce::Graphics& g) const
     const auto height = getHeight();
     g.fillAll (theme::background);
 
-    g.setColour (juce::Colour (0xff120e10));
+    g.setColour (theme::scanline);
     for (int y = 0; y < height; y += 3)
         g.fillRect (0, y, width, 1);
 
@@ -576,7 +576,7 @@ void OrluneAudioProcessorEditor::paintBackground (juce::Graphics& g) const
 
     const auto w = static_cast<float> (width);
     const auto h = static_cast<float> (height);
-    g.setColour (juce::Colour (0xff2a2028).withAlpha (0.32f));
+    g.setColour (theme::scratch.withAlpha (0.32f));
     g.drawLine (40.0f, 0.0f, 12.0f, h, 1.0f);
     g.drawLine (380.0f, 72.0f, 350.0f, h - 40.0f, 1.0f);
 
@@ -604,9 +604,9 @@ void OrluneAudioProcessorEditor::paintFooter (juce::Graphics& g) const
     const auto hostTempo = readings.hostTempo;
     const auto bpm = readings.bpm;
     const auto tempoBox = tempoBoxBounds();
-    g.setColour (hostTempo ? juce::Colour (0xff789a6d).withAlpha (0.3f) : theme::accent.withAlpha (0.3f));
+    g.setColour (hostTempo ? theme::hostTempoOutline.withAlpha (0.3f) : theme::accent.withAlpha (0.3f));
     g.drawRect (tempoBox, 1);
-    g.setColour (hostTempo ? juce::Colour (0xffb5d0a9).withAlpha (0.7f) : theme::accentBright.withAlpha (0.7f));
+    g.setColour (hostTempo ? theme::hostTempoText.withAlpha (0.7f) : theme::accentBright.withAlpha (0.7f));
     g.drawText ((hostTempo ? "DAW " : "INT ") + juce::String (bpm, 1) + " BPM", tempoBox, juce::Justification::centred, false);
 
     g.setColour (theme::dimText);

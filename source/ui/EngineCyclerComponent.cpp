@@ -123,10 +123,8 @@ void EngineCyclerComponent::paintNode (juce::Graphics& g, int node, int selected
 {
     static const auto& names = parameters::displayChoices (*parameters::findParameter ("syn_engine"));
     static const juce::String abbreviations[numEngines] { "N", "I", "F", "W", "A", "R", "C" };
-    static const juce::Colour colours[numEngines] { juce::Colour (0xff486c56), juce::Colour (0xff8c5f7d),
-                                                    juce::Colour (0xff7c6a84), juce::Colour (0xff7890a8),
-                                                    juce::Colour (0xff558782), juce::Colour (0xff6e7d8c),
-                                                    juce::Colour (0xff826978) };
+    static_assert (std::size (theme::engineNodes) == numEngines);
+    const auto& colours = theme::engineNodes;
 
     const auto bounds = nodeBounds (node);
     const auto isSelected = node == selected;

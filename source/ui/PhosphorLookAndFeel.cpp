@@ -139,9 +139,9 @@ void drawKnobBody (juce::Graphics& g, const KnobGeometry& knob)
     g.setColour (juce::Colours::black.withAlpha (knob.pick (0.44f, 0.36f)));
     fillDot (g, knob.centre.translated (0.0f, knob.pick (2.2f, 1.6f)), d + knob.pick (6.0f, 4.0f));
 
-    juce::ColourGradient bodyGradient (juce::Colour (0xff4c4a4d), left + 0.34f * d, top + 0.16f * d,
-                                       juce::Colour (0xff131116), left + 0.64f * d, top + d, false);
-    bodyGradient.addColour (0.54, juce::Colour (0xff28252b));
+    juce::ColourGradient bodyGradient (theme::knobBodyLight, left + 0.34f * d, top + 0.16f * d,
+                                       theme::knobBodyDark, left + 0.64f * d, top + d, false);
+    bodyGradient.addColour (0.54, theme::knobBodyMid);
     g.setGradientFill (bodyGradient);
     g.fillEllipse (knob.body());
 
