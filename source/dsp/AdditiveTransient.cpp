@@ -144,7 +144,7 @@ void AdditiveTransient::reset()
     phases.fill(0.0f);
 }
 
-float AdditiveTransient::process()
+ORLUNE_CPU_SPECIFIC float AdditiveTransient::process()
 {
     if (!active || position >= durationSamples)
     {

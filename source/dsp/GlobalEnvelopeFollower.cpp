@@ -60,17 +60,6 @@ void GlobalEnvelopeFollower::setReleaseMs(float ms)
     releaseCoeff = coefficientForTime(releaseMs, sampleRate);
 }
 
-float GlobalEnvelopeFollower::process(float x)
-{
-    // A NaN or infinite sample would stick in the envelope for good and reach
-    // every lane through the modulation; it counts as silence instead.
-    const float a = std::isfinite(x) ? std::abs(x) : 0.0f;
-    const float k = a > envelope ? attackCoeff : releaseCoeff;
-    envelope = (envelope - a) * k + a;
-    output = std::min(1.0f, envelope * sensitivity * 2.0f);
-    return output;
-}
-
 void GlobalEnvelopeFollower::reset()
 {
     envelope = 0.0f;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 namespace velmora::orlune::dsp
 {
 
@@ -38,5 +41,17 @@ private:
     float envelope = 0.0f;
     float output = 0.0f;
 };
+
+// Defined here so that the engine's sample loop can inline it.
+inline float GlobalEnvelopeFollower::process(float x)
+{
+    // A NaN or infinite sample would stick in the envelope for good and reach
+    // every lane through the modulation; it counts as silence instead.
+    const float a = std::isfinite(x) ? std::abs(x) : 0.0f;
+    const float k = a > envelope ? attackCoeff : releaseCoeff;
+    envelope = (envelope - a) * k + a;
+    output = std::min(1.0f, envelope * sensitivity * 2.0f);
+    return output;
+}
 
 } // namespace velmora::orlune::dsp

@@ -22,6 +22,19 @@ float lowPassCoefficient(double hz, double sampleRate)
     return static_cast<float>(std::exp(-2.0 * 3.14159265358979323846 * hz / sampleRate));
 }
 
+// The largest of count levels and a floor, in four running maxima that do not wait on each other.
+float largestOf(const float* levels, int count, float floor)
+{
+    std::array<float, 4> largest { floor, floor, floor, floor };
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        for (int j = 0; j < 4; ++j)
+            largest[j] = std::max(largest[j], levels[i + j]);
+    for (; i < count; ++i)
+        largest[0] = std::max(largest[0], levels[i]);
+    return std::max(std::max(largest[0], largest[1]), std::max(largest[2], largest[3]));
+}
+
 } // namespace
 
 HitDetector::HitDetector(double newSampleRate, int numChannels)
@@ -57,21 +70,21 @@ void HitDetector::reset()
 
 void HitDetector::completeBlock()
 {
-    history[static_cast<std::size_t>(historyPosition)] = blockLevel;
+    // The reference for the coming block: the loudest block from 4 ms to 29 ms before it, the
+    // block just completed being 0.5 ms before it.
+    const auto newest = static_cast<std::size_t>(historyPosition + historySize);
+    for (std::size_t b = 0; b < numBands; ++b)
+    {
+        auto& band = history[b];
+        band[newest - historySize] = blockLevel[b];
+        band[newest] = blockLevel[b];
+
+        const float* window = band.data() + newest - (farthestReferenceBlock - 1);
+        threshold[b] = largestOf(window, farthestReferenceBlock - nearestReferenceBlock + 1, bandFloors[b]) * deadZone;
+    }
     previousBlockLevel = blockLevel;
     blockLevel = {};
     samplesInBlock = 0;
-
-    // The reference for the coming block: the loudest block from 4 ms to 29 ms before it.
-    Bands reference = bandFloors;
-    for (int age = nearestReferenceBlock - 1; age < farthestReferenceBlock; ++age)
-    {
-        const auto& past = history[static_cast<std::size_t>((historyPosition - age + historySize) % historySize)];
-        for (int b = 0; b < numBands; ++b)
-            reference[b] = std::max(reference[b], past[b]);
-    }
-    for (int b = 0; b < numBands; ++b)
-        threshold[b] = reference[b] * deadZone;
 
     historyPosition = (historyPosition + 1) % historySize;
 }

@@ -64,7 +64,9 @@ private:
     Bands blockLevel {};
     Bands previousBlockLevel {};
     Bands threshold {};
-    std::array<Bands, historySize> history {};
+    // Per band, each block level is written twice, historySize apart, so that the reference
+    // window is one contiguous run wherever the write position is.
+    std::array<std::array<float, 2 * historySize>, numBands> history {};
     int historyPosition = 0;
     int samplesInBlock = 0;
     int samplesSinceHit = 0;
@@ -80,13 +82,17 @@ inline HitDetector::Bands HitDetector::splitBands(float x, ChannelSplit& split) 
 
 inline bool HitDetector::process(const float* frame, int numChannels)
 {
+    // The block levels are gathered in a local copy: the frame might alias them as far as the
+    // compiler knows, which would make it store and reload them for every channel.
     const int channels = std::min(numChannels, getNumChannels());
+    Bands levels = blockLevel;
     for (int ch = 0; ch < channels; ++ch)
     {
         const Bands bands = splitBands(frame[ch], splits[static_cast<std::size_t>(ch)]);
         for (int b = 0; b < numBands; ++b)
-            blockLevel[b] = std::max(blockLevel[b], std::abs(bands[b]));
+            levels[b] = std::max(levels[b], std::abs(bands[b]));
     }
+    blockLevel = levels;
 
     // The product of the rises beyond the dead zone, kept as numerator over denominator so the
     // comparisons need no division.

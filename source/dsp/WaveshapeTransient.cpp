@@ -112,7 +112,9 @@ float WaveshapeTransient::generateNoise()
     return unsignedToBipolar(noiseState);
 }
 
-float WaveshapeTransient::generatePitched()
+// Always inlined, as is shape(), so that process() compiled for a newer CPU (ORLUNE_CPU_SPECIFIC)
+// runs them with that CPU's instructions too.
+[[gnu::always_inline]] inline float WaveshapeTransient::generatePitched()
 {
     const float value = fastSin(pitchPhase * 2.0f * 3.1415927f);
     pitchPhase = advanceCyclePhase(pitchPhase, pitchIncrement);
@@ -135,7 +137,8 @@ float WaveshapeTransient::waveFold(float v)
     return v;
 }
 
-float WaveshapeTransient::shape(float v) const
+// Always inlined: see generatePitched().
+[[gnu::always_inline]] inline float WaveshapeTransient::shape(float v) const
 {
     switch (mode)
     {
@@ -147,7 +150,7 @@ float WaveshapeTransient::shape(float v) const
     }
 }
 
-float WaveshapeTransient::process()
+ORLUNE_CPU_SPECIFIC float WaveshapeTransient::process()
 {
     if (!active || position >= durationSamples)
     {
@@ -156,9 +159,9 @@ float WaveshapeTransient::process()
     }
 
     // Evaluated directly rather than as a running product, so that a clipped sound
-    // follows this exponential to the last bit.
+    // follows this exponential to within fastExp's rounding steps over the whole sound.
     const float t = static_cast<float>(position) / static_cast<float>(durationSamples);
-    const float e = std::exp(-t * (8.0f - 6.0f * decayRate));
+    const float e = fastExp(-t * (8.0f - 6.0f * decayRate));
 
     const float n = generateNoise();
     const float p = generatePitched();
