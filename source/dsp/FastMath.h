@@ -14,10 +14,14 @@
 // Marks a per-sample function to be compiled twice on x86-64, for the baseline and for CPUs with
 // AVX2 and FMA, the loader picking the one the CPU runs: loops over partials then go eight lanes
 // wide and the polynomials above take fused multiply-adds (results agree to a rounding step).
+// ORLUNE_CPU_SPECIFIC_EXACT does the same with AVX2 alone: without fused multiply-adds the results
+// are the baseline's to the bit, for code held to its exact output.
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__)
 #define ORLUNE_CPU_SPECIFIC __attribute__((target_clones("arch=x86-64-v3", "default")))
+#define ORLUNE_CPU_SPECIFIC_EXACT __attribute__((target_clones("avx2", "default")))
 #else
 #define ORLUNE_CPU_SPECIFIC
+#define ORLUNE_CPU_SPECIFIC_EXACT
 #endif
 
 namespace velmora::orlune::dsp

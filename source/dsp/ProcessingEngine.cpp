@@ -184,7 +184,7 @@ void ProcessingEngine::reset()
     randomState = 12345;
 }
 
-void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
+ORLUNE_CPU_SPECIFIC_EXACT void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
                                 float attack, float sustain, float bodyGain, float bodyTilt, float bodyDamp,
                                 float synthLevel, float synthDecay, int synthEngineIndex,
                                 float noiseDuration, float impulseFrequency, float impulseResonance,
