@@ -142,7 +142,9 @@ TEST(WaveshapeTransientTests, HardClipAtFullDriveGivesEnvelopeSteps)
     {
         const float envelope = envelopeAt(n, 1440, 0.5f);
         ASSERT_LE(std::abs(samples[n]), envelope * 1.000001f) << n;
-        clipped += std::abs(samples[n]) == envelope ? 1 : 0;
+        // Clipped means held at the envelope, which the generator works out with its own fast
+        // exponential: equal to within its rounding.
+        clipped += std::abs(samples[n]) >= envelope * 0.999999f ? 1 : 0;
     }
     EXPECT_GT(clipped, 1200u);
 }
