@@ -16,7 +16,9 @@
 // wide and the polynomials above take fused multiply-adds (results agree to a rounding step).
 // ORLUNE_CPU_SPECIFIC_EXACT does the same with AVX2 alone: without fused multiply-adds the results
 // are the baseline's to the bit, for code held to its exact output.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__)
+// Not under ThreadSanitizer: the loader runs the resolvers that pick a clone before the sanitizer's
+// runtime is up, and the instrumented resolvers then crash the process at start.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__) && !defined(__SANITIZE_THREAD__)
 #define ORLUNE_CPU_SPECIFIC __attribute__((target_clones("arch=x86-64-v3", "default")))
 #define ORLUNE_CPU_SPECIFIC_EXACT __attribute__((target_clones("avx2", "default")))
 #else
