@@ -2,6 +2,7 @@
 
 #include "parameters/ParameterDefinitions.h"
 #include "ui/JuceCompat.h"
+#include "ui/ParameterControls.h"
 #include "ui/Theme.h"
 
 namespace velmora::orlune::ui
@@ -37,14 +38,9 @@ void placeInSlot (juce::Component& component, juce::Rectangle<int> slot, int wid
     component.setBounds (x, slot.getY(), width, height);
 }
 
-template <typename Attachment, typename Control>
-std::unique_ptr<Attachment> attachIfPresent (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
-                                             Control& control)
+const parameters::MotionGroup& groupOf (dsp::MotionLane lane)
 {
-    if (auto* parameter = state.getParameter (parameterId))
-        return std::make_unique<Attachment> (*parameter, control, state.undoManager);
-
-    return nullptr;
+    return parameters::motionGroups()[static_cast<size_t> (lane)];
 }
 
 } // namespace
@@ -64,11 +60,7 @@ MotionLaneComponent::MotionLaneComponent (juce::AudioProcessorValueTreeState& st
     styleBox (rateBox);
     addAndMakeVisible (rateBox);
 
-    depthSlider.setSliderStyle (juce::Slider::LinearHorizontal);
-    depthSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    depthSlider.setColour (juce::Slider::trackColourId, theme::accent.withAlpha (0.78f));
-    depthSlider.setColour (juce::Slider::backgroundColourId, theme::accentDim);
-    depthSlider.setColour (juce::Slider::thumbColourId, theme::text);
+    styleFader (depthSlider, juce::Slider::LinearHorizontal);
     addAndMakeVisible (depthSlider);
 
     addItems (shapeBox, parameters::LaneMember::Shape);
@@ -85,6 +77,11 @@ MotionLaneComponent::MotionLaneComponent (juce::AudioProcessorValueTreeState& st
     shapeAttachment = attachIfPresent<juce::ComboBoxParameterAttachment> (state, idOf (parameters::LaneMember::Shape), shapeBox);
 
     updateTooltips();
+}
+
+MotionLaneComponent::MotionLaneComponent (juce::AudioProcessorValueTreeState& state, dsp::MotionLane lane)
+    : MotionLaneComponent (state, juce::String (groupOf (lane).prefix), juce::String (groupOf (lane).shortLabel))
+{
 }
 
 MotionLaneComponent::~MotionLaneComponent()

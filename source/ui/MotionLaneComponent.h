@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/MotionSettings.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -19,6 +21,9 @@ public:
         leaves its control working but unattached. */
     MotionLaneComponent (juce::AudioProcessorValueTreeState& state, const juce::String& parameterPrefix,
                          const juce::String& laneLabel);
+
+    /** The strip of one of the nine lanes, labelled with its group's short label. */
+    MotionLaneComponent (juce::AudioProcessorValueTreeState& state, dsp::MotionLane lane);
     ~MotionLaneComponent() override;
 
     /** Renames the lane (tooltips included); nothing happens when the text is unchanged. */

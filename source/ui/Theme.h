@@ -21,9 +21,12 @@ inline const juce::Colour accentBright { 0xffc0a0e8 };
 inline const juce::Colour phosphor { 0xff8ce078 };
 inline const juce::Colour phosphorHot { 0xffb4ffa0 };
 
-// The window's background texture: its scan lines and two faint scratches.
+// The window's background texture: its scan lines, two faint scratches, specks of dust and the
+// shade that darkens it towards the edges.
 inline const juce::Colour scanline { 0xff120e10 };
 inline const juce::Colour scratch { 0xff2a2028 };
+inline const juce::Colour dust { 0xffffffff };
+inline const juce::Colour vignette { 0xff000000 };
 
 // The footer's tempo box while the host gives the tempo.
 inline const juce::Colour hostTempoOutline { 0xff789a6d };

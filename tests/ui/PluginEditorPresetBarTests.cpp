@@ -138,7 +138,7 @@ TEST_F (EditorPresetBar, ChoosingAFactoryPresetAppliesAndNamesItAndTellsTheHost)
 
     // The engine knobs follow the preset's engine at once.
     ASSERT_EQ (plainValue (processor.apvts, "syn_engine"), 1.0f);
-    EXPECT_EQ (Access::sliderParameterId (*editor, 7), "syn_imp_freq");
+    EXPECT_EQ (Access::engineKnobA (*editor).parameterId(), "syn_imp_freq");
 }
 
 TEST_F (EditorPresetBar, ChoosingAUserPresetLoadsItWithoutRefilling)

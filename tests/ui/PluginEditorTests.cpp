@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace velmora::orlune::ui
 {
@@ -14,6 +17,7 @@ namespace
 
 using Access = UiTestAccess;
 using Bounds = juce::Rectangle<int>;
+using Lane = dsp::MotionLane;
 
 class EditorTest : public ::testing::Test
 {
@@ -44,62 +48,63 @@ TEST_F (EditorLayout, ControlsSitWhereTheLayoutPutsThemAt960By640)
     };
 
     auto& e = *editor;
+    const auto knob = [&e] (const char* parameterId) -> ParameterKnob& { return Access::knob (e, parameterId); };
     const Case cases[] {
         { "status label", &Access::statusLabel (e), { 272, 604, 416, 16 } },
         { "preset box", &Access::presetBox (e), { 518, 28, 280, 22 } },
         { "load button", &Access::loadButton (e), { 806, 28, 58, 22 } },
         { "save button", &Access::saveButton (e), { 870, 28, 58, 22 } },
-        { "Attack knob", &Access::slider (e, 0), { 41, 116, 86, 78 } },
-        { "Attack label", &Access::sliderLabel (e, 0), { 41, 194, 86, 18 } },
-        { "Sustain knob", &Access::slider (e, 1), { 137, 116, 86, 78 } },
-        { "Sustain label", &Access::sliderLabel (e, 1), { 137, 194, 86, 18 } },
-        { "lane Atk", &Access::lane (e, 0), { 36, 212, 192, 44 } },
-        { "lane Sus", &Access::lane (e, 1), { 36, 256, 192, 44 } },
-        { "body Gain knob", &Access::slider (e, 2), { 41, 328, 54, 74 } },
-        { "body Gain label", &Access::sliderLabel (e, 2), { 41, 402, 54, 18 } },
-        { "Tilt knob", &Access::slider (e, 3), { 105, 328, 54, 74 } },
-        { "Tilt label", &Access::sliderLabel (e, 3), { 105, 402, 54, 18 } },
-        { "Damp knob", &Access::slider (e, 4), { 169, 328, 54, 74 } },
-        { "Damp label", &Access::sliderLabel (e, 4), { 169, 402, 54, 18 } },
-        { "lane Gain", &Access::lane (e, 2), { 36, 428, 192, 44 } },
-        { "lane Tilt", &Access::lane (e, 3), { 36, 472, 192, 44 } },
-        { "lane Damp", &Access::lane (e, 4), { 36, 514, 192, 44 } },
+        { "Attack knob", &knob ("attack").slider, { 41, 116, 86, 78 } },
+        { "Attack label", &knob ("attack").label, { 41, 194, 86, 18 } },
+        { "Sustain knob", &knob ("sustain").slider, { 137, 116, 86, 78 } },
+        { "Sustain label", &knob ("sustain").label, { 137, 194, 86, 18 } },
+        { "lane Atk", &Access::lane (e, Lane::Attack), { 36, 212, 192, 44 } },
+        { "lane Sus", &Access::lane (e, Lane::Sustain), { 36, 256, 192, 44 } },
+        { "body Gain knob", &knob ("body_gain").slider, { 41, 328, 54, 74 } },
+        { "body Gain label", &knob ("body_gain").label, { 41, 402, 54, 18 } },
+        { "Tilt knob", &knob ("body_tilt").slider, { 105, 328, 54, 74 } },
+        { "Tilt label", &knob ("body_tilt").label, { 105, 402, 54, 18 } },
+        { "Damp knob", &knob ("body_damp").slider, { 169, 328, 54, 74 } },
+        { "Damp label", &knob ("body_damp").label, { 169, 402, 54, 18 } },
+        { "lane Gain", &Access::lane (e, Lane::BodyGain), { 36, 428, 192, 44 } },
+        { "lane Tilt", &Access::lane (e, Lane::BodyTilt), { 36, 472, 192, 44 } },
+        { "lane Damp", &Access::lane (e, Lane::BodyDamp), { 36, 514, 192, 44 } },
         { "engine cycler", &Access::engineCycler (e), { 260, 116, 440, 54 } },
-        { "Cycle toggle", &Access::cycleToggle (e), { 321, 172, 86, 24 } },
-        { "Mode label", &Access::comboLabel (e, 1), { 417, 172, 36, 24 } },
-        { "Mode box", &Access::comboBox (e, 1), { 453, 172, 82, 24 } },
-        { "Hold label", &Access::comboLabel (e, 2), { 543, 172, 32, 24 } },
-        { "Hold box", &Access::comboBox (e, 2), { 575, 172, 64, 24 } },
-        { "engine knob A", &Access::slider (e, 7), { 265, 208, 210, 64 } },
-        { "engine label A", &Access::sliderLabel (e, 7), { 265, 272, 210, 18 } },
-        { "engine knob B", &Access::slider (e, 8), { 485, 208, 210, 64 } },
-        { "engine label B", &Access::sliderLabel (e, 8), { 485, 272, 210, 18 } },
-        { "lane A", &Access::lane (e, 7), { 320, 290, 320, 44 } },
-        { "lane B", &Access::lane (e, 8), { 320, 334, 320, 44 } },
-        { "Level knob", &Access::slider (e, 5), { 335, 406, 140, 64 } },
-        { "Level label", &Access::sliderLabel (e, 5), { 335, 470, 140, 18 } },
-        { "Decay knob", &Access::slider (e, 6), { 485, 406, 140, 64 } },
-        { "Decay label", &Access::sliderLabel (e, 6), { 485, 470, 140, 18 } },
-        { "lane Level", &Access::lane (e, 5), { 315, 488, 330, 26 } },
-        { "lane Decay", &Access::lane (e, 6), { 315, 514, 330, 26 } },
-        { "Mix knob", &Access::slider (e, 9), { 737, 116, 86, 86 } },
-        { "Mix label", &Access::sliderLabel (e, 9), { 737, 202, 86, 18 } },
-        { "output Gain knob", &Access::slider (e, 10), { 833, 116, 86, 86 } },
-        { "output Gain label", &Access::sliderLabel (e, 10), { 833, 202, 86, 18 } },
-        { "Sens fader", &Access::slider (e, 11), { 749, 267, 30, 68 } },
-        { "Sens label", &Access::sliderLabel (e, 11), { 736, 340, 56, 18 } },
-        { "Atk fader", &Access::slider (e, 12), { 813, 267, 30, 68 } },
-        { "Atk label", &Access::sliderLabel (e, 12), { 800, 340, 56, 18 } },
-        { "Rel fader", &Access::slider (e, 13), { 877, 267, 30, 68 } },
-        { "Rel label", &Access::sliderLabel (e, 13), { 864, 340, 56, 18 } },
-        { "input meter", &Access::inputSparkline (e), { 734, 390, 188, 82 } },
-        { "output meter", &Access::outputSparkline (e), { 734, 480, 188, 76 } },
+        { "Cycle switch", &Access::cycleSwitch (e), { 321, 172, 86, 24 } },
+        { "Mode label", &Access::cycleMode (e).label, { 417, 172, 36, 24 } },
+        { "Mode box", &Access::cycleMode (e).box, { 453, 172, 82, 24 } },
+        { "Hold label", &Access::cycleHold (e).label, { 543, 172, 32, 24 } },
+        { "Hold box", &Access::cycleHold (e).box, { 575, 172, 64, 24 } },
+        { "engine knob A", &Access::engineKnobA (e).slider, { 265, 208, 210, 64 } },
+        { "engine label A", &Access::engineKnobA (e).label, { 265, 272, 210, 18 } },
+        { "engine knob B", &Access::engineKnobB (e).slider, { 485, 208, 210, 64 } },
+        { "engine label B", &Access::engineKnobB (e).label, { 485, 272, 210, 18 } },
+        { "lane A", &Access::lane (e, Lane::SynthParamA), { 320, 290, 320, 44 } },
+        { "lane B", &Access::lane (e, Lane::SynthParamB), { 320, 334, 320, 44 } },
+        { "Level knob", &knob ("syn_level").slider, { 335, 406, 140, 64 } },
+        { "Level label", &knob ("syn_level").label, { 335, 470, 140, 18 } },
+        { "Decay knob", &knob ("syn_decay").slider, { 485, 406, 140, 64 } },
+        { "Decay label", &knob ("syn_decay").label, { 485, 470, 140, 18 } },
+        { "lane Level", &Access::lane (e, Lane::SynthLevel), { 315, 488, 330, 26 } },
+        { "lane Decay", &Access::lane (e, Lane::SynthDecay), { 315, 514, 330, 26 } },
+        { "Mix knob", &knob ("dry_wet").slider, { 737, 116, 86, 86 } },
+        { "Mix label", &knob ("dry_wet").label, { 737, 202, 86, 18 } },
+        { "output Gain knob", &knob ("output_gain").slider, { 833, 116, 86, 86 } },
+        { "output Gain label", &knob ("output_gain").label, { 833, 202, 86, 18 } },
+        { "Sens fader", &knob ("env_sens").slider, { 749, 267, 30, 68 } },
+        { "Sens label", &knob ("env_sens").label, { 736, 340, 56, 18 } },
+        { "Atk fader", &knob ("env_attack").slider, { 813, 267, 30, 68 } },
+        { "Atk label", &knob ("env_attack").label, { 800, 340, 56, 18 } },
+        { "Rel fader", &knob ("env_release").slider, { 877, 267, 30, 68 } },
+        { "Rel label", &knob ("env_release").label, { 864, 340, 56, 18 } },
+        { "input meter", &Access::inputMeter (e), { 734, 390, 188, 82 } },
+        { "output meter", &Access::outputMeter (e), { 734, 480, 188, 76 } },
     };
 
     for (const auto& c : cases)
     {
-        EXPECT_EQ (c.component->getBounds(), c.bounds) << c.name;
-        EXPECT_EQ (c.component->getParentComponent(), editor.get()) << c.name;
+        EXPECT_TRUE (editor->isParentOf (c.component)) << c.name;
+        EXPECT_EQ (editor->getLocalArea (c.component, c.component->getLocalBounds()), c.bounds) << c.name;
     }
 }
 
@@ -113,13 +118,29 @@ TEST_F (EditorLayout, StatusLabelClearsTheTempoBox)
 
 TEST_F (EditorLayout, HiddenEngineComboAndVisibleControls)
 {
-    EXPECT_FALSE (Access::comboBox (*editor, 0).isVisible());
-    EXPECT_FALSE (Access::comboLabel (*editor, 0).isVisible());
-    EXPECT_EQ (Access::comboBox (*editor, 1).getNumItems(), 3);
-    EXPECT_EQ (Access::comboBox (*editor, 2).getItemText (3), "8");
-    EXPECT_EQ (Access::numSliders (*editor), 14);
-    EXPECT_TRUE (Access::slider (*editor, 13).isVisible());
-    EXPECT_EQ (Access::slider (*editor, 13).getSliderStyle(), juce::Slider::LinearVertical);
+    auto& e = *editor;
+    EXPECT_FALSE (Access::engineChoice (e).box.isVisible());
+    EXPECT_FALSE (Access::engineChoice (e).label.isVisible());
+    EXPECT_EQ (Access::cycleMode (e).box.getNumItems(), 3);
+    EXPECT_EQ (Access::cycleHold (e).box.getItemText (3), "8");
+    EXPECT_TRUE (Access::knob (e, "env_release").slider.isVisible());
+    EXPECT_EQ (Access::knob (e, "env_release").slider.getSliderStyle(), juce::Slider::LinearVertical);
+
+    // The editor holds the fourteen knobs and faders, and no others.
+    std::vector<juce::Component*> sliders;
+    const std::function<void (juce::Component&)> collect = [&] (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (dynamic_cast<PhosphorSlider*> (child) != nullptr)
+                sliders.push_back (child);
+            collect (*child);
+        }
+    };
+    collect (e);
+    EXPECT_EQ (sliders.size(), 14u);
+    for (auto* knob : Access::knobs (e))
+        EXPECT_NE (std::find (sliders.begin(), sliders.end(), &knob->slider), sliders.end()) << knob->parameterId();
 }
 
 TEST_F (EditorControls, EngineKnobsFollowTheSelectedEngine)
@@ -145,35 +166,35 @@ TEST_F (EditorControls, EngineKnobsFollowTheSelectedEngine)
         auto& e = *editor;
         const auto showsSecond = juce::String (c.secondId).isNotEmpty();
 
-        EXPECT_EQ (Access::sliderLabel (e, 7).getText(), c.firstLabel) << c.engine;
-        EXPECT_EQ (Access::sliderParameterId (e, 7), c.firstId) << c.engine;
-        EXPECT_EQ (Access::label (Access::lane (e, 7)), c.firstLabel) << c.engine;
-        EXPECT_EQ (Access::slider (e, 8).isVisible(), showsSecond) << c.engine;
-        EXPECT_EQ (Access::sliderLabel (e, 8).isVisible(), showsSecond) << c.engine;
-        EXPECT_EQ (Access::lane (e, 8).isVisible(), showsSecond) << c.engine;
+        EXPECT_EQ (Access::engineKnobA (e).label.getText(), c.firstLabel) << c.engine;
+        EXPECT_EQ (Access::engineKnobA (e).parameterId(), c.firstId) << c.engine;
+        EXPECT_EQ (Access::label (Access::lane (e, Lane::SynthParamA)), c.firstLabel) << c.engine;
+        EXPECT_EQ (Access::engineKnobB (e).slider.isVisible(), showsSecond) << c.engine;
+        EXPECT_EQ (Access::engineKnobB (e).label.isVisible(), showsSecond) << c.engine;
+        EXPECT_EQ (Access::lane (e, Lane::SynthParamB).isVisible(), showsSecond) << c.engine;
 
         if (showsSecond)
         {
-            EXPECT_EQ (Access::sliderLabel (e, 8).getText(), c.secondLabel) << c.engine;
-            EXPECT_EQ (Access::sliderParameterId (e, 8), c.secondId) << c.engine;
-            EXPECT_EQ (Access::label (Access::lane (e, 8)), c.secondLabel) << c.engine;
+            EXPECT_EQ (Access::engineKnobB (e).label.getText(), c.secondLabel) << c.engine;
+            EXPECT_EQ (Access::engineKnobB (e).parameterId(), c.secondId) << c.engine;
+            EXPECT_EQ (Access::label (Access::lane (e, Lane::SynthParamB)), c.secondLabel) << c.engine;
         }
     }
 }
 
 TEST_F (EditorControls, OpeningWithNoiseShowsDurationAndHidesKnobB)
 {
-    EXPECT_EQ (Access::sliderLabel (*editor, 7).getText(), "Duration");
-    EXPECT_EQ (Access::slider (*editor, 7).getTextFromValue (50.0), "50.0 ms");
-    EXPECT_FALSE (Access::slider (*editor, 8).isVisible());
-    EXPECT_FALSE (Access::lane (*editor, 8).isVisible());
+    EXPECT_EQ (Access::engineKnobA (*editor).label.getText(), "Duration");
+    EXPECT_EQ (Access::engineKnobA (*editor).slider.getTextFromValue (50.0), "50.0 ms");
+    EXPECT_FALSE (Access::engineKnobB (*editor).slider.isVisible());
+    EXPECT_FALSE (Access::lane (*editor, Lane::SynthParamB).isVisible());
 }
 
 TEST_F (EditorControls, RetargetedKnobsMoveTheNewEngineParameters)
 {
     selectEngine (4);
-    Access::slider (*editor, 7).setValue (0.8, juce::sendNotificationSync);
-    Access::slider (*editor, 8).setValue (0.3, juce::sendNotificationSync);
+    Access::engineKnobA (*editor).slider.setValue (0.8, juce::sendNotificationSync);
+    Access::engineKnobB (*editor).slider.setValue (0.3, juce::sendNotificationSync);
 
     EXPECT_NEAR (plainValue (processor.apvts, "syn_add_bright"), 0.8f, 1.0e-6f);
     EXPECT_NEAR (plainValue (processor.apvts, "syn_add_inharm"), 0.3f, 1.0e-6f);
@@ -181,63 +202,63 @@ TEST_F (EditorControls, RetargetedKnobsMoveTheNewEngineParameters)
 
     // And show them: the knob takes the parameter's range and value.
     setPlainValue (processor.apvts, "syn_add_bright", 0.25f);
-    EXPECT_NEAR (Access::slider (*editor, 7).getValue(), 0.25, 1.0e-6);
-    EXPECT_EQ (Access::slider (*editor, 7).getTextFromValue (0.25), "25%");
+    EXPECT_NEAR (Access::engineKnobA (*editor).slider.getValue(), 0.25, 1.0e-6);
+    EXPECT_EQ (Access::engineKnobA (*editor).slider.getTextFromValue (0.25), "25%");
 }
 
 TEST_F (EditorControls, SameEngineKeepsTheAttachments)
 {
     selectEngine (2);
-    const auto* attachmentA = Access::sliderAttachment (*editor, 7);
-    const auto* attachmentB = Access::sliderAttachment (*editor, 8);
+    const auto* attachmentA = Access::attachment (Access::engineKnobA (*editor));
+    const auto* attachmentB = Access::attachment (Access::engineKnobB (*editor));
 
     editor->timerCallback();
     setPlainValue (processor.apvts, "syn_engine", 2.2f);
     editor->updateEngineParameterControls();
 
-    EXPECT_EQ (Access::sliderAttachment (*editor, 7), attachmentA);
-    EXPECT_EQ (Access::sliderAttachment (*editor, 8), attachmentB);
+    EXPECT_EQ (Access::attachment (Access::engineKnobA (*editor)), attachmentA);
+    EXPECT_EQ (Access::attachment (Access::engineKnobB (*editor)), attachmentB);
 }
 
 TEST_F (EditorControls, KnobsShowValuesInTheirUnits)
 {
     auto& e = *editor;
-    EXPECT_EQ (Access::slider (e, 10).getKnobStyle(), KnobStyle::Large);
-    EXPECT_EQ (Access::slider (e, 10).getTextFromValue (1.0), "0.0 dB");
-    EXPECT_EQ (Access::slider (e, 5).getTextFromValue (0.001), "-60.0 dB");
-    EXPECT_EQ (Access::slider (e, 4).getTextFromValue (0.25), "25%");
-    EXPECT_EQ (Access::slider (e, 6).getTextFromValue (0.5), "0.50");
-    EXPECT_EQ (Access::slider (e, 2).getKnobStyle(), KnobStyle::Standard);
+    EXPECT_EQ (Access::knob (e, "output_gain").slider.getKnobStyle(), KnobStyle::Large);
+    EXPECT_EQ (Access::knob (e, "output_gain").slider.getTextFromValue (1.0), "0.0 dB");
+    EXPECT_EQ (Access::knob (e, "syn_level").slider.getTextFromValue (0.001), "-60.0 dB");
+    EXPECT_EQ (Access::knob (e, "body_damp").slider.getTextFromValue (0.25), "25%");
+    EXPECT_EQ (Access::knob (e, "syn_decay").slider.getTextFromValue (0.5), "0.50");
+    EXPECT_EQ (Access::knob (e, "body_gain").slider.getKnobStyle(), KnobStyle::Standard);
 
-    for (const auto index : { 0, 1, 9, 10 })
-        EXPECT_EQ (Access::slider (e, index).getKnobStyle(), KnobStyle::Large) << index;
+    for (const auto* id : { "attack", "sustain", "dry_wet", "output_gain" })
+        EXPECT_EQ (Access::knob (e, id).slider.getKnobStyle(), KnobStyle::Large) << id;
 }
 
 TEST_F (EditorControls, LabelsLetThePointerThroughAndShareTheSliderTooltip)
 {
     auto& e = *editor;
 
-    for (int i = 0; i < Access::numSliders (e); ++i)
+    for (auto* knob : Access::knobs (e))
     {
         bool clicks = true;
         bool childClicks = true;
-        Access::sliderLabel (e, i).getInterceptsMouseClicks (clicks, childClicks);
-        EXPECT_FALSE (clicks) << i;
-        EXPECT_FALSE (childClicks) << i;
-        EXPECT_EQ (Access::sliderLabel (e, i).getTooltip(), Access::slider (e, i).getTooltip()) << i;
+        knob->label.getInterceptsMouseClicks (clicks, childClicks);
+        EXPECT_FALSE (clicks) << knob->parameterId();
+        EXPECT_FALSE (childClicks) << knob->parameterId();
+        EXPECT_EQ (knob->label.getTooltip(), knob->slider.getTooltip()) << knob->parameterId();
     }
 
-    EXPECT_EQ (Access::slider (e, 0).getTooltip(), "Boost or reduce transient attack before resynthesis.");
+    EXPECT_EQ (Access::knob (e, "attack").slider.getTooltip(), "Boost or reduce transient attack before resynthesis.");
     selectEngine (6);
-    EXPECT_EQ (Access::slider (e, 8).getTooltip(), "Set click pitch sweep amount.");
-    EXPECT_EQ (Access::cycleToggle (e).getTooltip(), "Enable resynthesis engine cycling.");
+    EXPECT_EQ (Access::engineKnobB (e).slider.getTooltip(), "Set click pitch sweep amount.");
+    EXPECT_EQ (Access::cycleSwitch (e).getTooltip(), "Enable resynthesis engine cycling.");
 }
 
 TEST_F (EditorControls, CycleControlsDriveTheCyclingParameters)
 {
-    Access::cycleToggle (*editor).setToggleState (true, juce::sendNotificationSync);
-    Access::comboBox (*editor, 1).setSelectedId (3, juce::sendNotificationSync);
-    Access::comboBox (*editor, 2).setSelectedId (4, juce::sendNotificationSync);
+    Access::cycleSwitch (*editor).setToggleState (true, juce::sendNotificationSync);
+    Access::cycleMode (*editor).box.setSelectedId (3, juce::sendNotificationSync);
+    Access::cycleHold (*editor).box.setSelectedId (4, juce::sendNotificationSync);
 
     EXPECT_EQ (plainValue (processor.apvts, "eng_cycle_en"), 1.0f);
     EXPECT_EQ (plainValue (processor.apvts, "eng_cycle_mode"), 2.0f);
@@ -254,22 +275,21 @@ TEST_F (EditorControls, MetersReadTheProcessorFeed)
     juce::FloatVectorOperations::fill (block.getWritePointer (0), 0.5f, block.getNumSamples());
     processor.editorFeed.publishInput (block);
 
-    Access::inputSparkline (*editor).timerCallback();
-    Access::outputSparkline (*editor).timerCallback();
+    Access::inputMeter (*editor).timerCallback();
+    Access::outputMeter (*editor).timerCallback();
 
-    EXPECT_FLOAT_EQ (Access::display (Access::inputSparkline (*editor), 0), std::pow (0.5f, 0.72f));
-    EXPECT_EQ (Access::display (Access::outputSparkline (*editor), 0), 0.0f);
-    EXPECT_FLOAT_EQ (Access::smoothedActivity (Access::outputSparkline (*editor)), std::sqrt (0.7f));
+    EXPECT_FLOAT_EQ (Access::display (Access::inputMeter (*editor), 0), std::pow (0.5f, 0.72f));
+    EXPECT_EQ (Access::display (Access::outputMeter (*editor), 0), 0.0f);
+    EXPECT_FLOAT_EQ (Access::smoothedActivity (Access::outputMeter (*editor)), std::sqrt (0.7f));
 }
 
 TEST_F (EditorControls, TempoBoxTurnsGreenWithAHostTempo)
 {
     const auto tempoOutline = [this]
     {
-        Canvas canvas (960, 640);
-        editor->paint (canvas.graphics);
+        const auto window = editor->createComponentSnapshot (editor->getLocalBounds());
         const auto box = Access::tempoBox (*editor);
-        return canvas.image.getPixelAt (box.getX() + 30, box.getY());
+        return window.getPixelAt (box.getX() + 30, box.getY());
     };
 
     const auto internal = tempoOutline();

@@ -7,6 +7,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+#include <stdexcept>
+#include <vector>
+
 namespace velmora::orlune::ui
 {
 
@@ -14,33 +18,66 @@ struct UiTestAccess
 {
     using Editor = OrluneAudioProcessorEditor;
 
-    static PhosphorSlider& slider (Editor& editor, int index) { return editor.sliders.at (static_cast<size_t> (index))->slider; }
-    static juce::Label& sliderLabel (Editor& editor, int index) { return editor.sliders.at (static_cast<size_t> (index))->label; }
-    static juce::String sliderParameterId (Editor& editor, int index) { return editor.sliders.at (static_cast<size_t> (index))->parameterId; }
-    static const juce::SliderParameterAttachment* sliderAttachment (Editor& editor, int index)
+    /** Every knob and fader of the editor, column by column. */
+    static std::vector<ParameterKnob*> knobs (Editor& editor)
     {
-        return editor.sliders.at (static_cast<size_t> (index))->attachment.get();
+        auto& left = editor.transientCore;
+        auto& centre = editor.resynthesis;
+        auto& right = editor.masterOutput;
+        return { &left.attack, &left.sustain, &left.bodyGain, &left.bodyTilt, &left.bodyDamp,
+                 &centre.engineKnobA, &centre.engineKnobB, &centre.level, &centre.decay,
+                 &right.mix, &right.outputGain, &right.envSensitivity, &right.envAttack, &right.envRelease };
     }
-    static int numSliders (Editor& editor) { return static_cast<int> (editor.sliders.size()); }
-    static juce::ComboBox& comboBox (Editor& editor, int index) { return editor.combos.at (static_cast<size_t> (index))->box; }
-    static juce::Label& comboLabel (Editor& editor, int index) { return editor.combos.at (static_cast<size_t> (index))->label; }
-    static juce::ToggleButton& cycleToggle (Editor& editor) { return editor.toggles.at (0)->button; }
-    static MotionLaneComponent& lane (Editor& editor, int index) { return *editor.motionLanes.at (static_cast<size_t> (index)); }
-    static EngineCyclerComponent& engineCycler (Editor& editor) { return editor.engineCycler; }
-    static WaveformSparklineComponent& inputSparkline (Editor& editor) { return editor.inputSparkline; }
-    static WaveformSparklineComponent& outputSparkline (Editor& editor) { return editor.outputSparkline; }
-    static juce::ComboBox& presetBox (Editor& editor) { return editor.presetBox; }
-    static juce::TextButton& loadButton (Editor& editor) { return editor.loadButton; }
-    static juce::TextButton& saveButton (Editor& editor) { return editor.saveButton; }
-    static juce::Label& statusLabel (Editor& editor) { return editor.statusLabel; }
-    static juce::Rectangle<int> tempoBox (const Editor& editor) { return editor.tempoBoxBounds(); }
-    static const std::vector<presets::PresetLibraryEntry>& presetEntries (Editor& editor) { return editor.presetEntries; }
 
-    static void loadChosenPresetFile (Editor& editor, const juce::File& file) { editor.loadChosenPresetFile (file); }
-    static void requestPresetSave (Editor& editor, const juce::String& name) { editor.requestPresetSave (name); }
+    /** The knob or fader attached to parameterId. */
+    static ParameterKnob& knob (Editor& editor, const juce::String& parameterId)
+    {
+        for (auto* knob : knobs (editor))
+            if (knob->parameterId() == parameterId)
+                return *knob;
+
+        throw std::invalid_argument ("no knob is attached to " + parameterId.toStdString());
+    }
+
+    static ParameterKnob& engineKnobA (Editor& editor) { return editor.resynthesis.engineKnobA; }
+    static ParameterKnob& engineKnobB (Editor& editor) { return editor.resynthesis.engineKnobB; }
+    static const juce::SliderParameterAttachment* attachment (const ParameterKnob& knob) { return knob.attachment.get(); }
+    static ParameterChoice& engineChoice (Editor& editor) { return editor.resynthesis.engineChoice; }
+    static ParameterChoice& cycleMode (Editor& editor) { return editor.resynthesis.cycleMode; }
+    static ParameterChoice& cycleHold (Editor& editor) { return editor.resynthesis.cycleHold; }
+    static juce::ToggleButton& cycleSwitch (Editor& editor) { return editor.resynthesis.cycleSwitch.button; }
+
+    static MotionLaneComponent& lane (Editor& editor, dsp::MotionLane lane)
+    {
+        auto& left = editor.transientCore;
+        auto& centre = editor.resynthesis;
+        const std::array<MotionLaneComponent*, dsp::motionLaneCount> lanes {
+            &left.attackLane, &left.sustainLane, &left.bodyGainLane, &left.bodyTiltLane, &left.bodyDampLane,
+            &centre.levelLane, &centre.decayLane, &centre.engineLaneA, &centre.engineLaneB
+        };
+        return *lanes.at (static_cast<size_t> (lane));
+    }
+
+    static EngineCyclerComponent& engineCycler (Editor& editor) { return editor.resynthesis.engineCycler; }
+    static WaveformSparklineComponent& inputMeter (Editor& editor) { return editor.masterOutput.inputMeter; }
+    static WaveformSparklineComponent& outputMeter (Editor& editor) { return editor.masterOutput.outputMeter; }
+    static juce::ComboBox& presetBox (Editor& editor) { return editor.presetBar.presetBox; }
+    static juce::TextButton& loadButton (Editor& editor) { return editor.presetBar.loadButton; }
+    static juce::TextButton& saveButton (Editor& editor) { return editor.presetBar.saveButton; }
+    static juce::Label& statusLabel (Editor& editor) { return editor.footer.statusLabel; }
+
+    /** The footer's tempo box in the editor's coordinates. */
+    static juce::Rectangle<int> tempoBox (const Editor& editor)
+    {
+        return editor.getLocalArea (&editor.footer, editor.footer.layout().tempoBox);
+    }
+
+    static const std::vector<presets::PresetLibraryEntry>& presetEntries (Editor& editor) { return editor.presetBar.presetEntries; }
+    static void loadChosenPresetFile (Editor& editor, const juce::File& file) { editor.presetBar.loadChosenPresetFile (file); }
+    static void requestPresetSave (Editor& editor, const juce::String& name) { editor.presetBar.requestPresetSave (name); }
     static void replaceDialogFinished (Editor& editor, int result, const juce::String& name)
     {
-        editor.replaceDialogFinished (result, name);
+        editor.presetBar.replaceDialogFinished (result, name);
     }
 
     static juce::TextButton& enableButton (MotionLaneComponent& lane) { return lane.enableButton; }

@@ -99,28 +99,40 @@ void drawTrail (ui::PhosphorSlider& slider)
     slider.setValue (value, juce::dontSendNotification);
 }
 
-/** Runs the timers of the animated children a few times, as if the editor had been open briefly. */
+/** Calls visit on every component inside root, depth first in child order. */
+template <typename Visit>
+void forEachDescendant (juce::Component& root, Visit&& visit)
+{
+    for (auto* child : root.getChildren())
+    {
+        visit (*child);
+        forEachDescendant (*child, visit);
+    }
+}
+
+/** Runs the timers of the animated components a few times, as if the editor had been open briefly,
+    and leaves a trail behind the first large knob. */
 void animate (juce::Component& editor)
 {
     bool trailDrawn = false;
 
-    for (auto* child : editor.getChildren())
+    forEachDescendant (editor, [&trailDrawn] (juce::Component& component)
     {
-        if (auto* meter = dynamic_cast<ui::WaveformSparklineComponent*> (child))
+        if (auto* meter = dynamic_cast<ui::WaveformSparklineComponent*> (&component))
             for (int i = 0; i < 8; ++i)
                 meter->timerCallback();
 
-        if (auto* cycler = dynamic_cast<ui::EngineCyclerComponent*> (child))
+        if (auto* cycler = dynamic_cast<ui::EngineCyclerComponent*> (&component))
             for (int i = 0; i < 8; ++i)
                 cycler->timerCallback();
 
-        if (auto* slider = dynamic_cast<ui::PhosphorSlider*> (child); slider != nullptr && ! trailDrawn
-                                                                       && slider->getKnobStyle() == ui::KnobStyle::Large)
+        if (auto* slider = dynamic_cast<ui::PhosphorSlider*> (&component); slider != nullptr && ! trailDrawn
+                                                                            && slider->getKnobStyle() == ui::KnobStyle::Large)
         {
             drawTrail (*slider);
             trailDrawn = true;
         }
-    }
+    });
 }
 
 bool writePng (const juce::Image& image, const juce::File& file)
