@@ -11,20 +11,10 @@ namespace velmora::orlune::dsp
 namespace
 {
 
-constexpr int modulationInterval = 32;
 constexpr float outputStageMaxLatencyMs = 50.0f;
 constexpr double retriggerGuardSeconds = 0.005;
 // A host's change of a gain or the mix glides over this time instead of stepping at the block edge.
 constexpr double rampSeconds = 0.02;
-
-/** The twenty per-sample values that motion may move. */
-struct ModulatedParameters
-{
-    float attack, sustain, bodyGain, bodyTilt, bodyDamp, synthLevel, synthDecay;
-    float noiseDuration, impulseFrequency, impulseResonance, fmRatio, fmIndex;
-    float waveshapeDrive, waveshapeTone, additiveBrightness, additiveInharmonicity;
-    float airFrequency, airBandwidth, clickPitch, clickSweep;
-};
 
 void applySynthParametersForType (SynthEngine& synth, SynthType type, const ModulatedParameters& p)
 {
@@ -115,6 +105,35 @@ float safeInput (float x)
 
 } // namespace
 
+// One block's settings, and what it gathers for the meters.
+struct ProcessingEngine::Block
+{
+    ModulatedParameters base; // the block's values, the gliding ones where their ramps are
+    bool motionActive;
+    bool cycleEnabled;
+    int cycleMode;
+    int cycleHoldIndex;
+    int numChannels;
+    int numSamples;
+    float* const* channelData;
+    float attackPeak = 0.0f;
+    GainChangeTracker gainChange {};
+};
+
+// A run of samples processed stage by stage, frame-wide first and then channel by channel. The
+// values go to the channels at its first sample only, and a trigger can only fall on its last.
+struct ProcessingEngine::Segment
+{
+    int start = 0;
+    int end = 0;
+    bool gliding = false; // the ramps moved on at the first sample
+    bool pushes = false;  // the channels take `pushed` at the first sample
+    ModulatedParameters pushed {};
+    bool triggers = false;
+    SynthType triggerType = SynthType::Noise;
+    ModulatedParameters triggerValues {}; // the lanes' values at the trigger, for the cycled type
+};
+
 ProcessingEngine::ProcessingEngine()
     : motionLfos { MotionLfo (44100.0), MotionLfo (44100.0), MotionLfo (44100.0),
                    MotionLfo (44100.0), MotionLfo (44100.0), MotionLfo (44100.0),
@@ -152,8 +171,9 @@ void ProcessingEngine::prepare (double newSampleRate, int /*maximumBlockSize*/, 
         channelSynthTypes.push_back (SynthType::Noise);
     }
 
-    samplesSinceTrigger.assign (channels, retriggerGuardSamples);
+    samplesSinceTrigger = retriggerGuardSamples;
     frameInputs.assign (channels, 0.0f);
+    segmentInputs.assign (channels * 2 * static_cast<std::size_t> (modulationInterval), 0.0f);
     hitDetector = HitDetector (sampleRate, numChannels);
 
     for (auto& lfo : motionLfos)
@@ -173,18 +193,17 @@ void ProcessingEngine::reset()
     ramps.reset();
 
     std::fill (channelSynthTypes.begin(), channelSynthTypes.end(), SynthType::Noise);
-    std::fill (samplesSinceTrigger.begin(), samplesSinceTrigger.end(), retriggerGuardSamples);
+    samplesSinceTrigger = retriggerGuardSamples;
     hitDetector.reset();
     cycleIndex = 0;
     holdCounter = 0;
     pingPongForward = true;
-    modulationCounter = 0;
     transientActivity = 0.0f;
     gainChange = 0.0f;
     randomState = 12345;
 }
 
-ORLUNE_CPU_SPECIFIC_EXACT void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
+void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
                                 float attack, float sustain, float bodyGain, float bodyTilt, float bodyDamp,
                                 float synthLevel, float synthDecay, int synthEngineIndex,
                                 float noiseDuration, float impulseFrequency, float impulseResonance,
@@ -204,195 +223,212 @@ ORLUNE_CPU_SPECIFIC_EXACT void ProcessingEngine::process (juce::AudioBuffer<floa
     if (numProcessed <= 0 || numSamples <= 0)
         return;
 
-    const auto channels = static_cast<std::size_t> (numProcessed);
-    const SynthType manualType = synthTypeFromIndex (synthEngineIndex);
-    const bool motionActive = hasEnabledMotion (motion);
-    if (motionActive)
+    Block block { { attack, sustain, bodyGain, bodyTilt, bodyDamp, synthLevel, synthDecay,
+                    noiseDuration, impulseFrequency, impulseResonance, fmRatio, fmIndex,
+                    waveshapeDrive, waveshapeTone, additiveBrightness, additiveInharmonicity,
+                    airFrequency, airBandwidth, clickPitch, clickSweep },
+                  hasEnabledMotion (motion), cycleEnabled, cycleMode, cycleHoldIndex, numProcessed, numSamples,
+                  buffer.getArrayOfWritePointers() };
+    if (block.motionActive)
         applyMotionSettings (*motion);
 
-    // Every block pushes its unmodulated values first, so the first sample of a block with motion
-    // must push the modulated record again: the counter restarts with each block.
-    modulationCounter = 0;
-
     ramps.setTargets (attack, sustain, bodyGain, bodyTilt, synthLevel, dryWet, outputGain);
+    takeRampedValues (block.base);
+    pushBlockValues (block, synthTypeFromIndex (synthEngineIndex));
 
-    ModulatedParameters base { attack, sustain, bodyGain, bodyTilt, bodyDamp, synthLevel, synthDecay,
-                               noiseDuration, impulseFrequency, impulseResonance, fmRatio, fmIndex,
-                               waveshapeDrive, waveshapeTone, additiveBrightness, additiveInharmonicity,
-                               airFrequency, airBandwidth, clickPitch, clickSweep };
-    // The gliding values start where the last block left them.
-    const auto takeRampedValues = [this, &base]
+    for (int start = 0; start < numSamples;)
     {
-        base.attack = ramps.attack.getCurrent();
-        base.sustain = ramps.sustain.getCurrent();
-        base.bodyGain = ramps.bodyGain.getCurrent();
-        base.bodyTilt = ramps.bodyTilt.getCurrent();
-        base.synthLevel = ramps.synthLevel.getCurrent();
-    };
-    takeRampedValues();
+        const Segment segment = analyseSegment (block, start);
+        for (std::size_t ch = 0; ch < static_cast<std::size_t> (numProcessed); ++ch)
+            renderSegment (ch, segment, block);
+        start = segment.end;
+    }
 
-    for (std::size_t ch = 0; ch < channels; ++ch)
+    transientActivity = block.attackPeak > transientActivity ? block.attackPeak
+                                                             : transientActivity * 0.95f + block.attackPeak * 0.05f;
+    gainChange = gainChange * 0.9f + block.gainChange.get() * 0.1f;
+}
+
+void ProcessingEngine::takeRampedValues (ModulatedParameters& values) const
+{
+    values.attack = ramps.attack.getCurrent();
+    values.sustain = ramps.sustain.getCurrent();
+    values.bodyGain = ramps.bodyGain.getCurrent();
+    values.bodyTilt = ramps.bodyTilt.getCurrent();
+    values.synthLevel = ramps.synthLevel.getCurrent();
+}
+
+void ProcessingEngine::pushBlockValues (const Block& block, SynthType manualType)
+{
+    const auto& base = block.base;
+    for (std::size_t ch = 0; ch < static_cast<std::size_t> (block.numChannels); ++ch)
     {
         transientCores[ch].setAttackGain (base.attack);
         transientCores[ch].setSustainGain (base.sustain);
         bodyProcessors[ch].setGain (base.bodyGain);
         bodyProcessors[ch].setTilt (base.bodyTilt);
-        bodyProcessors[ch].setDamping (bodyDamp);
+        bodyProcessors[ch].setDamping (base.bodyDamp);
 
         auto& synth = synthEngines[ch];
-        if (! cycleEnabled)
+        if (! block.cycleEnabled)
         {
             synth.setType (manualType);
             channelSynthTypes[ch] = manualType;
         }
         synth.setGain (base.synthLevel);
-        synth.setDecayRate (synthDecay);
+        synth.setDecayRate (base.synthDecay);
         applyAllSynthParameters (synth, base);
 
         outputStages[ch].setDryWet (ramps.dryWet.getCurrent());
         outputStages[ch].setGain (ramps.outputGain.getCurrent());
     }
+}
 
-    ModulatedParameters modulated = base;
-    float blockAttackPeak = 0.0f;
-    GainChangeTracker blockGainChange;
+// The frame-wide work of a segment, sample by sample: safe inputs, the values pushed at its first
+// sample, detection and shaping (linked: every channel's core would follow the same detector with
+// the same settings, so the first core serves them all), the trigger decision, the lanes. The
+// segment ends at a trigger, so the channels' pass meets at most one, at its last sample.
+ORLUNE_CPU_SPECIFIC_EXACT ProcessingEngine::Segment ProcessingEngine::analyseSegment (Block& block, int start)
+{
+    Segment segment;
+    segment.start = start;
+    segment.end = std::min (block.numSamples, (start / modulationInterval + 1) * modulationInterval);
 
-    // Detection is linked: every channel's core would follow the same detector with the same
-    // settings, so the first core's followers serve them all.
+    // While a ramp glides every sample pushes the values on, so its segments are one sample long;
+    // with motion the lanes push theirs at every modulation interval of the block.
+    segment.gliding = ramps.isGliding();
+    if (segment.gliding)
+    {
+        segment.end = start + 1;
+        ramps.advance();
+        takeRampedValues (block.base);
+    }
+    segment.pushes = segment.gliding || (block.motionActive && start % modulationInterval == 0);
+    segment.pushed = block.base;
+
     auto& linkedCore = transientCores.front();
-    float* const* channelData = buffer.getArrayOfWritePointers();
-
-    // The lanes advance every sample, but their values are read only where they are used: at each
-    // update and at a trigger that changes the generator while cycling.
+    const auto channels = static_cast<std::size_t> (block.numChannels);
     float envScale = 1.0f;
-    bool modulatedIsCurrent = false;
-    const auto currentModulated = [&]() -> const ModulatedParameters&
-    {
-        if (! modulatedIsCurrent)
-        {
-            modulated = modulatedParameters (motionLfos, base, envScale);
-            modulatedIsCurrent = true;
-        }
-        return modulated;
-    };
 
-    for (int n = 0; n < numSamples; ++n)
+    for (int n = start; n < segment.end; ++n)
     {
+        const auto i = static_cast<std::size_t> (n - start);
         float detector = 0.0f;
         float monoSum = 0.0f;
         for (std::size_t ch = 0; ch < channels; ++ch)
         {
-            const float x = safeInput (channelData[ch][n]);
+            const float x = safeInput (block.channelData[ch][n]);
             frameInputs[ch] = x;
+            dryInput (ch)[i] = x;
             detector = std::max (detector, std::abs (x));
             monoSum += x;
         }
 
-        bool update = false;
-        modulatedIsCurrent = false;
-
-        // While a ramp glides, every sample pushes its values on.
-        const bool gliding = ramps.isGliding();
-        if (gliding)
+        if (block.motionActive)
         {
-            ramps.advance();
-            takeRampedValues();
-            update = true;
-        }
-
-        if (motionActive)
-        {
-            const float envelope = envelopeFollower.process (monoSum / static_cast<float> (numProcessed));
+            const float envelope = envelopeFollower.process (monoSum / static_cast<float> (block.numChannels));
             envScale = 0.25f + 0.75f * std::clamp (envelope, 0.0f, 1.0f);
-            update = update || modulationCounter == 0;
         }
 
-        // The values pushed at an update: the lanes' record with motion, else the (gliding) base.
-        const ModulatedParameters* moved = nullptr;
-        if (update)
+        if (n == start && segment.pushes)
         {
-            moved = motionActive ? &currentModulated() : &base;
-            linkedCore.setAttackGain (moved->attack);
-            linkedCore.setSustainGain (moved->sustain);
+            if (block.motionActive)
+                segment.pushed = modulatedParameters (motionLfos, block.base, envScale);
+            linkedCore.setAttackGain (segment.pushed.attack);
+            linkedCore.setSustainGain (segment.pushed.sustain);
         }
         linkedCore.advance (detector);
 
-        // The hit detector decides the trigger events. A hit shows as full activity even where
-        // the attack envelope under it barely rises (a kick over a held bass).
-        const bool hit = hitDetector.process (frameInputs.data(), numProcessed);
-        blockAttackPeak = hit ? 1.0f : linkedCore.maxWithAttackEnvelope (blockAttackPeak);
-
-        bool triggered = false;
+        // A hit shows as full activity even where the attack envelope under it barely rises (a
+        // kick over a held bass).
+        const bool hit = hitDetector.process (frameInputs.data(), block.numChannels);
+        block.attackPeak = hit ? 1.0f : linkedCore.maxWithAttackEnvelope (block.attackPeak);
 
         for (std::size_t ch = 0; ch < channels; ++ch)
         {
-            auto& body = bodyProcessors[ch];
-            auto& synth = synthEngines[ch];
-
-            if (update)
-            {
-                body.setGain (moved->bodyGain);
-                body.setTilt (moved->bodyTilt);
-                body.setDamping (moved->bodyDamp);
-                synth.setGain (moved->synthLevel);
-                synth.setDecayRate (moved->synthDecay);
-                applySynthParametersForType (synth, channelSynthTypes[ch], *moved);
-            }
-
-            if (gliding)
-            {
-                outputStages[ch].setDryWet (ramps.dryWet.getCurrent());
-                outputStages[ch].setGain (ramps.outputGain.getCurrent());
-            }
-
             const float x = frameInputs[ch];
             const float y = linkedCore.shape (x);
+            shapedInput (ch)[i] = y;
 
             // An input the shaper passes through unchanged has a ratio of exactly 1, without dividing.
             if (std::abs (x) > 0.0001f)
-                blockGainChange.add (y == x ? 1.0f : std::abs (y) / std::abs (x));
-
-            auto& sinceTrigger = samplesSinceTrigger[ch];
-            sinceTrigger = std::min (sinceTrigger + 1, retriggerGuardSamples);
-
-            if (hit && sinceTrigger >= retriggerGuardSamples)
-            {
-                sinceTrigger = 0;
-
-                if (cycleEnabled)
-                {
-                    // The cycle moves on after the frame, so every channel gets the same type.
-                    const SynthType cycleType = synthTypeFromIndex (cycleIndex);
-                    synth.setType (cycleType);
-                    channelSynthTypes[ch] = cycleType;
-                    if (motionActive)
-                        applySynthParametersForType (synth, cycleType, currentModulated());
-                }
-
-                body.startBody();
-                synth.trigger();
-                triggered = true;
-            }
-
-            const float wet = body.process (y) + synth.process();
-            channelData[ch][n] = outputStages[ch].process (x, wet);
+                block.gainChange.add (y == x ? 1.0f : std::abs (y) / std::abs (x));
         }
 
-        if (cycleEnabled && triggered)
-            advanceEngineCycle (cycleMode, cycleHoldIndex);
-
-        if (motionActive)
+        samplesSinceTrigger = std::min (samplesSinceTrigger + 1, retriggerGuardSamples);
+        if (hit && samplesSinceTrigger >= retriggerGuardSamples)
         {
+            samplesSinceTrigger = 0;
+            segment.triggers = true;
+            segment.end = n + 1;
+
+            // Every channel gets the type the cycle is on; it moves on after the frame.
+            if (block.cycleEnabled)
+            {
+                segment.triggerType = synthTypeFromIndex (cycleIndex);
+                if (block.motionActive)
+                    segment.triggerValues = modulatedParameters (motionLfos, block.base, envScale);
+                advanceEngineCycle (block.cycleMode, block.cycleHoldIndex);
+            }
+        }
+
+        if (block.motionActive)
             for (auto& lfo : motionLfos)
                 lfo.advance();
-
-            modulationCounter = (modulationCounter + 1) % modulationInterval;
-        }
     }
 
-    transientActivity = blockAttackPeak > transientActivity ? blockAttackPeak
-                                                            : transientActivity * 0.95f + blockAttackPeak * 0.05f;
-    gainChange = gainChange * 0.9f + blockGainChange.get() * 0.1f;
+    return segment;
+}
+
+// One channel's body, synthesized layer and output over a segment, from the shaped input the
+// frame-wide pass left.
+ORLUNE_CPU_SPECIFIC_EXACT void ProcessingEngine::renderSegment (std::size_t ch, const Segment& segment, const Block& block)
+{
+    auto& body = bodyProcessors[ch];
+    auto& synth = synthEngines[ch];
+    auto& output = outputStages[ch];
+
+    if (segment.pushes)
+    {
+        const auto& p = segment.pushed;
+        body.setGain (p.bodyGain);
+        body.setTilt (p.bodyTilt);
+        body.setDamping (p.bodyDamp);
+        synth.setGain (p.synthLevel);
+        synth.setDecayRate (p.synthDecay);
+        applySynthParametersForType (synth, channelSynthTypes[ch], p);
+    }
+
+    if (segment.gliding)
+    {
+        output.setDryWet (ramps.dryWet.getCurrent());
+        output.setGain (ramps.outputGain.getCurrent());
+    }
+
+    const float* dry = dryInput (ch);
+    const float* shaped = shapedInput (ch);
+    float* out = block.channelData[ch] + segment.start;
+    const auto length = static_cast<std::size_t> (segment.end - segment.start);
+    const auto untriggered = segment.triggers ? length - 1 : length;
+
+    for (std::size_t i = 0; i < untriggered; ++i)
+        out[i] = output.process (dry[i], body.process (shaped[i]) + synth.process());
+
+    if (segment.triggers)
+    {
+        if (block.cycleEnabled)
+        {
+            synth.setType (segment.triggerType);
+            channelSynthTypes[ch] = segment.triggerType;
+            if (block.motionActive)
+                applySynthParametersForType (synth, segment.triggerType, segment.triggerValues);
+        }
+
+        body.startBody();
+        synth.trigger();
+        const auto last = length - 1;
+        out[last] = output.process (dry[last], body.process (shaped[last]) + synth.process());
+    }
 }
 
 void ProcessingEngine::Ramps::prepare (int lengthSamples)

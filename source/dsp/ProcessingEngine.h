@@ -29,6 +29,15 @@ enum class CycleMode : int
 };
 constexpr int cycleModeCount = 3;
 
+/** The twenty values that motion may move, in the units ProcessingEngine::process takes them. */
+struct ModulatedParameters
+{
+    float attack, sustain, bodyGain, bodyTilt, bodyDamp, synthLevel, synthDecay;
+    float noiseDuration, impulseFrequency, impulseResonance, fmRatio, fmIndex;
+    float waveshapeDrive, waveshapeTone, additiveBrightness, additiveInharmonicity;
+    float airFrequency, airBandwidth, clickPitch, clickSweep;
+};
+
 /** The per-block driver of the whole signal path: linked transient detection and shaping, body,
     the synthesized layer on every transient, engine cycling, motion lanes and the output stage. */
 class ProcessingEngine
@@ -82,12 +91,25 @@ public:
     float modulation (MotionLane lane, float envScale);
 
 private:
+    // The lanes push their values to the channels every this many samples of a block; a block is
+    // processed in segments no longer than that.
+    static constexpr int modulationInterval = 32;
+
+    struct Block;
+    struct Segment;
+    void takeRampedValues (ModulatedParameters& values) const;
+    void pushBlockValues (const Block& block, SynthType manualType);
+    Segment analyseSegment (Block& block, int start);
+    void renderSegment (std::size_t channel, const Segment& segment, const Block& block);
+    // A channel's safe inputs and their shaped versions over the current segment.
+    float* dryInput (std::size_t channel) { return segmentInputs.data() + channel * 2 * modulationInterval; }
+    float* shapedInput (std::size_t channel) { return dryInput (channel) + modulationInterval; }
+
     double sampleRate = 44100.0;
     int numChannels = 0;
     int cycleIndex = 0;
     int holdCounter = 0;
     bool pingPongForward = true;
-    int modulationCounter = 0;
     float transientActivity = 0.0f;
     float gainChange = 0.0f;
     std::uint32_t randomState = 12345;
@@ -115,12 +137,13 @@ private:
 
     // Decides the trigger events (body start, synth trigger, cycling) for all channels at once.
     HitDetector hitDetector { 44100.0, 0 };
-    // A trigger event starts a channel's body and synth only this many samples or more after
-    // the channel's previous one.
+    // A trigger event starts the bodies and synths only this many samples or more after the
+    // previous one.
     int retriggerGuardSamples = 221;
-    std::vector<int> samplesSinceTrigger;
-    // The current frame's inputs, made safe once for the detector and the channel's own path.
+    int samplesSinceTrigger = 221;
+    // The current frame's inputs, made safe once for the detector and the channels' own paths.
     std::vector<float> frameInputs;
+    std::vector<float> segmentInputs;
 };
 
 } // namespace velmora::orlune::dsp
