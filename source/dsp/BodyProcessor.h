@@ -42,6 +42,8 @@ public:
     float applyTilt(float x);
     float applyDamping(float x);
     float process(float x);
+    // process() over a run of samples; in and out must not overlap.
+    void process(const float* __restrict in, float* __restrict out, std::size_t numSamples);
 
     float getGain() const { return gain; }
     float getSustainExtension() const { return sustainExtension; }
@@ -148,6 +150,15 @@ inline float BodyProcessor::process(float x)
     y = y * calculateExtensionGain();
     y = applyTilt(y);
     return applyDamping(y);
+}
+
+inline void BodyProcessor::process(const float* __restrict in, float* __restrict out, std::size_t numSamples)
+{
+    // Run on a local copy, which the compiler can keep in registers through the loop.
+    BodyProcessor body = *this;
+    for (std::size_t i = 0; i < numSamples; ++i)
+        out[i] = body.process(in[i]);
+    *this = body;
 }
 
 } // namespace velmora::orlune::dsp

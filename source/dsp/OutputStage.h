@@ -70,6 +70,8 @@ public:
     void setLimiterEnabled(bool on);
 
     float process(float dry, float wet);
+    // process() over a run of samples; out must not overlap dry or wet.
+    void process(const float* dry, const float* wet, float* __restrict out, std::size_t numSamples);
     float processWetOnly(float wet);
     void reset();
 
@@ -144,6 +146,12 @@ inline float OutputStage::process(float dry, float wet)
         mix = wet * m + (1.0f - m) * delayed;
 
     return limiter.process(mix * gain);
+}
+
+inline void OutputStage::process(const float* dry, const float* wet, float* __restrict out, std::size_t numSamples)
+{
+    for (std::size_t i = 0; i < numSamples; ++i)
+        out[i] = process(dry[i], wet[i]);
 }
 
 inline float OutputStage::processWetOnly(float wet)

@@ -116,7 +116,8 @@ struct ProcessingEngine::Block
     int numChannels;
     int numSamples;
     float* const* channelData;
-    float attackPeak = 0.0f;
+    float attackPeak = 0.0f; // the largest attack envelope
+    bool anyHit = false;     // a hit shows as full activity even where the attack envelope barely rises
     GainChangeTracker gainChange {};
 };
 
@@ -129,6 +130,7 @@ struct ProcessingEngine::Segment
     bool gliding = false; // the ramps moved on at the first sample
     bool pushes = false;  // the channels take `pushed` at the first sample
     ModulatedParameters pushed {};
+    bool shaping = false; // the channels' shaped inputs differ from their safe inputs
     bool triggers = false;
     SynthType triggerType = SynthType::Noise;
     ModulatedParameters triggerValues {}; // the lanes' values at the trigger, for the cycled type
@@ -203,7 +205,8 @@ void ProcessingEngine::reset()
     randomState = 12345;
 }
 
-void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
+// Everything the block calls is inlined into it (flatten), so the whole pass is compiled for AVX2 too.
+ORLUNE_CPU_SPECIFIC_EXACT __attribute__ ((flatten)) void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
                                 float attack, float sustain, float bodyGain, float bodyTilt, float bodyDamp,
                                 float synthLevel, float synthDecay, int synthEngineIndex,
                                 float noiseDuration, float impulseFrequency, float impulseResonance,
@@ -244,8 +247,8 @@ void ProcessingEngine::process (juce::AudioBuffer<float>& buffer,
         start = segment.end;
     }
 
-    transientActivity = block.attackPeak > transientActivity ? block.attackPeak
-                                                             : transientActivity * 0.95f + block.attackPeak * 0.05f;
+    const float activity = block.anyHit ? 1.0f : block.attackPeak;
+    transientActivity = activity > transientActivity ? activity : transientActivity * 0.95f + activity * 0.05f;
     gainChange = gainChange * 0.9f + block.gainChange.get() * 0.1f;
 }
 
@@ -284,11 +287,11 @@ void ProcessingEngine::pushBlockValues (const Block& block, SynthType manualType
     }
 }
 
-// The frame-wide work of a segment, sample by sample: safe inputs, the values pushed at its first
-// sample, detection and shaping (linked: every channel's core would follow the same detector with
-// the same settings, so the first core serves them all), the trigger decision, the lanes. The
-// segment ends at a trigger, so the channels' pass meets at most one, at its last sample.
-ORLUNE_CPU_SPECIFIC_EXACT ProcessingEngine::Segment ProcessingEngine::analyseSegment (Block& block, int start)
+// The frame-wide work of a segment: the safe inputs, the values pushed at its first sample, the
+// hit detection and trigger decision (which ends the segment), then the shaping. Detection and
+// shaping are linked: every channel's core would follow the same detector with the same settings,
+// so the first core serves them all.
+ProcessingEngine::Segment ProcessingEngine::analyseSegment (Block& block, int start)
 {
     Segment segment;
     segment.start = start;
@@ -306,54 +309,54 @@ ORLUNE_CPU_SPECIFIC_EXACT ProcessingEngine::Segment ProcessingEngine::analyseSeg
     segment.pushes = segment.gliding || (block.motionActive && start % modulationInterval == 0);
     segment.pushed = block.base;
 
-    auto& linkedCore = transientCores.front();
+    readInputs (block, start, static_cast<std::size_t> (segment.end - start));
+    findTrigger (block, segment);
+    shapeInputs (block, segment);
+    return segment;
+}
+
+// The safe inputs of each channel, and per frame their largest magnitude and their sum.
+void ProcessingEngine::readInputs (const Block& block, int start, std::size_t count)
+{
+    std::fill_n (frames.detector.begin(), count, 0.0f);
+    std::fill_n (frames.mono.begin(), count, 0.0f);
+
+    for (std::size_t ch = 0; ch < static_cast<std::size_t> (block.numChannels); ++ch)
+    {
+        const float* in = block.channelData[ch] + start;
+        float* dry = dryInput (ch);
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const float x = safeInput (in[i]);
+            dry[i] = x;
+            frames.detector[i] = std::max (frames.detector[i], std::abs (x));
+            frames.mono[i] += x;
+        }
+    }
+}
+
+// Runs the envelope, the hit detector and the lanes frame by frame up to the first trigger,
+// which becomes the segment's last frame.
+void ProcessingEngine::findTrigger (Block& block, Segment& segment)
+{
     const auto channels = static_cast<std::size_t> (block.numChannels);
     float envScale = 1.0f;
 
-    for (int n = start; n < segment.end; ++n)
+    for (int n = segment.start; n < segment.end; ++n)
     {
-        const auto i = static_cast<std::size_t> (n - start);
-        float detector = 0.0f;
-        float monoSum = 0.0f;
-        for (std::size_t ch = 0; ch < channels; ++ch)
-        {
-            const float x = safeInput (block.channelData[ch][n]);
-            frameInputs[ch] = x;
-            dryInput (ch)[i] = x;
-            detector = std::max (detector, std::abs (x));
-            monoSum += x;
-        }
-
+        const auto i = static_cast<std::size_t> (n - segment.start);
         if (block.motionActive)
         {
-            const float envelope = envelopeFollower.process (monoSum / static_cast<float> (block.numChannels));
+            const float envelope = envelopeFollower.process (frames.mono[i] / static_cast<float> (block.numChannels));
             envScale = 0.25f + 0.75f * std::clamp (envelope, 0.0f, 1.0f);
-        }
-
-        if (n == start && segment.pushes)
-        {
-            if (block.motionActive)
+            if (n == segment.start && segment.pushes)
                 segment.pushed = modulatedParameters (motionLfos, block.base, envScale);
-            linkedCore.setAttackGain (segment.pushed.attack);
-            linkedCore.setSustainGain (segment.pushed.sustain);
         }
-        linkedCore.advance (detector);
-
-        // A hit shows as full activity even where the attack envelope under it barely rises (a
-        // kick over a held bass).
-        const bool hit = hitDetector.process (frameInputs.data(), block.numChannels);
-        block.attackPeak = hit ? 1.0f : linkedCore.maxWithAttackEnvelope (block.attackPeak);
 
         for (std::size_t ch = 0; ch < channels; ++ch)
-        {
-            const float x = frameInputs[ch];
-            const float y = linkedCore.shape (x);
-            shapedInput (ch)[i] = y;
-
-            // An input the shaper passes through unchanged has a ratio of exactly 1, without dividing.
-            if (std::abs (x) > 0.0001f)
-                block.gainChange.add (y == x ? 1.0f : std::abs (y) / std::abs (x));
-        }
+            frameInputs[ch] = dryInput (ch)[i];
+        const bool hit = hitDetector.process (frameInputs.data(), block.numChannels);
+        block.anyHit = block.anyHit || hit;
 
         samplesSinceTrigger = std::min (samplesSinceTrigger + 1, retriggerGuardSamples);
         if (hit && samplesSinceTrigger >= retriggerGuardSamples)
@@ -376,13 +379,52 @@ ORLUNE_CPU_SPECIFIC_EXACT ProcessingEngine::Segment ProcessingEngine::analyseSeg
             for (auto& lfo : motionLfos)
                 lfo.advance();
     }
+}
 
-    return segment;
+// Advances the linked core over the segment and shapes every channel by its factors; the gain
+// change of a frame is that of its factors, the same for every channel.
+void ProcessingEngine::shapeInputs (Block& block, Segment& segment)
+{
+    // A local copy of the core, which the compiler can keep in registers through the loop.
+    auto core = transientCores.front();
+    if (segment.pushes)
+    {
+        core.setAttackGain (segment.pushed.attack);
+        core.setSustainGain (segment.pushed.sustain);
+    }
+
+    const auto count = static_cast<std::size_t> (segment.end - segment.start);
+    segment.shaping = core.isShaping();
+    float peak = block.attackPeak;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        core.advance (frames.detector[i]);
+        peak = core.maxWithAttackEnvelope (peak);
+        frames.attackFactor[i] = core.attackFactor();
+        frames.sustainFactor[i] = core.sustainFactor();
+    }
+    block.attackPeak = peak;
+    transientCores.front() = core;
+
+    if (! segment.shaping)
+        return;
+
+    for (std::size_t ch = 0; ch < static_cast<std::size_t> (block.numChannels); ++ch)
+    {
+        const float* dry = dryInput (ch);
+        float* shaped = shapedInput (ch);
+        for (std::size_t i = 0; i < count; ++i)
+            shaped[i] = dry[i] * frames.attackFactor[i] * frames.sustainFactor[i];
+    }
+
+    for (std::size_t i = 0; i < count; ++i)
+        if (frames.detector[i] > 0.0001f)
+            block.gainChange.add (frames.attackFactor[i] * frames.sustainFactor[i]);
 }
 
 // One channel's body, synthesized layer and output over a segment, from the shaped input the
 // frame-wide pass left.
-ORLUNE_CPU_SPECIFIC_EXACT void ProcessingEngine::renderSegment (std::size_t ch, const Segment& segment, const Block& block)
+void ProcessingEngine::renderSegment (std::size_t ch, const Segment& segment, const Block& block)
 {
     auto& body = bodyProcessors[ch];
     auto& synth = synthEngines[ch];
@@ -405,14 +447,9 @@ ORLUNE_CPU_SPECIFIC_EXACT void ProcessingEngine::renderSegment (std::size_t ch, 
         output.setGain (ramps.outputGain.getCurrent());
     }
 
-    const float* dry = dryInput (ch);
-    const float* shaped = shapedInput (ch);
-    float* out = block.channelData[ch] + segment.start;
     const auto length = static_cast<std::size_t> (segment.end - segment.start);
     const auto untriggered = segment.triggers ? length - 1 : length;
-
-    for (std::size_t i = 0; i < untriggered; ++i)
-        out[i] = output.process (dry[i], body.process (shaped[i]) + synth.process());
+    renderRun (ch, segment, block.channelData[ch] + segment.start, 0, untriggered);
 
     if (segment.triggers)
     {
@@ -426,9 +463,20 @@ ORLUNE_CPU_SPECIFIC_EXACT void ProcessingEngine::renderSegment (std::size_t ch, 
 
         body.startBody();
         synth.trigger();
-        const auto last = length - 1;
-        out[last] = output.process (dry[last], body.process (shaped[last]) + synth.process());
+        renderRun (ch, segment, block.channelData[ch] + segment.start, untriggered, length);
     }
+}
+
+// Samples [from, to) of a segment on one channel, stage after stage.
+void ProcessingEngine::renderRun (std::size_t ch, const Segment& segment, float* out,
+                                                            std::size_t from, std::size_t to)
+{
+    const auto count = to - from;
+    const float* dry = dryInput (ch) + from;
+    float* wet = frames.wet.data() + from;
+    bodyProcessors[ch].process (segment.shaping ? shapedInput (ch) + from : dry, wet, count);
+    synthEngines[ch].addTo (wet, count);
+    outputStages[ch].process (dry, wet, out + from, count);
 }
 
 void ProcessingEngine::Ramps::prepare (int lengthSamples)

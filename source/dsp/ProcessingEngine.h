@@ -100,7 +100,11 @@ private:
     void takeRampedValues (ModulatedParameters& values) const;
     void pushBlockValues (const Block& block, SynthType manualType);
     Segment analyseSegment (Block& block, int start);
+    void readInputs (const Block& block, int start, std::size_t count);
+    void findTrigger (Block& block, Segment& segment);
+    void shapeInputs (Block& block, Segment& segment);
     void renderSegment (std::size_t channel, const Segment& segment, const Block& block);
+    void renderRun (std::size_t channel, const Segment& segment, float* out, std::size_t from, std::size_t to);
     // A channel's safe inputs and their shaped versions over the current segment.
     float* dryInput (std::size_t channel) { return segmentInputs.data() + channel * 2 * modulationInterval; }
     float* shapedInput (std::size_t channel) { return dryInput (channel) + modulationInterval; }
@@ -144,6 +148,13 @@ private:
     // The current frame's inputs, made safe once for the detector and the channels' own paths.
     std::vector<float> frameInputs;
     std::vector<float> segmentInputs;
+
+    /** The current segment's values per frame, and one channel's wet signal at a time. */
+    struct SegmentFrames
+    {
+        std::array<float, modulationInterval> detector {}, mono {}, attackFactor {}, sustainFactor {}, wet {};
+    };
+    SegmentFrames frames;
 };
 
 } // namespace velmora::orlune::dsp

@@ -72,6 +72,9 @@ public:
 
     void trigger();
     float process();
+    // Adds the next numSamples samples of the layer to out: process() over a run, with the
+    // generator chosen once and nothing done while the layer is idle or silent.
+    void addTo(float* out, std::size_t numSamples);
     void reset();
 
     bool isActive() const { return active; }
@@ -101,6 +104,8 @@ private:
     float gain = 0.0f;
 
     bool hasValidType() const;
+    template <typename Generator>
+    void addFrom(Generator& generator, float* __restrict out, std::size_t numSamples);
     void triggerSelected();
     float processSelected();
     bool selectedIsActive() const;
@@ -123,6 +128,39 @@ inline float SynthEngine::process()
         active = false;
     // The sample in which the generator finished is still returned.
     return s * gain;
+}
+
+inline void SynthEngine::addTo(float* out, std::size_t numSamples)
+{
+    if (!active || gain < silenceGain)
+        return;
+
+    switch (type)
+    {
+        case SynthType::Noise: addFrom(noise, out, numSamples); break;
+        case SynthType::Impulse: addFrom(impulse, out, numSamples); break;
+        case SynthType::Fm: addFrom(fm, out, numSamples); break;
+        case SynthType::Waveshape: addFrom(waveshape, out, numSamples); break;
+        case SynthType::Additive: addFrom(additive, out, numSamples); break;
+        case SynthType::Air: addFrom(air, out, numSamples); break;
+        case SynthType::Click: addFrom(click, out, numSamples); break;
+        default: active = false; break;
+    }
+}
+
+template <typename Generator>
+void SynthEngine::addFrom(Generator& generator, float* __restrict out, std::size_t numSamples)
+{
+    for (std::size_t i = 0; i < numSamples; ++i)
+    {
+        out[i] += generator.process() * gain;
+        // The sample in which the generator finished is still added.
+        if (!generator.isActive())
+        {
+            active = false;
+            return;
+        }
+    }
 }
 
 inline bool SynthEngine::hasValidType() const

@@ -34,6 +34,11 @@ public:
     // the two takes effect from the next advance.
     void advance(float detector);
     float shape(float input) const;
+    // The two factors shape() applies in turn, as of the last advance: 1 for a bypassed gain.
+    float attackFactor() const { return gainFactor(attackGainDb, attackGainLinear, attackAmount); }
+    float sustainFactor() const { return gainFactor(sustainGainDb, sustainGainLinear, sustainAmount); }
+    // False while both gains are bypassed and shape() returns its input.
+    bool isShaping() const { return std::abs(attackGainDb) > bypassDb || std::abs(sustainGainDb) > bypassDb; }
     float process(float x);
 
     // Relative rise (fast over slow attack follower) and fall (slow over fast
@@ -68,7 +73,7 @@ private:
     float currentSustainAmount() const;
     static float followerStep(float envelope, float target, float attackCoeff, float releaseCoeff);
     static float relativeAmount(float difference, float reference);
-    static float weightedGain(float y, float gainDb, float gainLinear, float amount);
+    static float gainFactor(float gainDb, float gainLinear, float amount);
 
     double sampleRate = 44100.0;
     float fastEnvelope = 0.0f;
@@ -116,11 +121,11 @@ inline float TransientCore::relativeAmount(float difference, float reference)
     return std::min(std::max(difference, 0.0f) / reference, 1.0f);
 }
 
-inline float TransientCore::weightedGain(float y, float gainDb, float gainLinear, float amount)
+inline float TransientCore::gainFactor(float gainDb, float gainLinear, float amount)
 {
     if (std::abs(gainDb) > bypassDb)
-        return y * (1.0f + amount * (gainLinear - 1.0f));
-    return y;
+        return 1.0f + amount * (gainLinear - 1.0f);
+    return 1.0f;
 }
 
 inline void TransientCore::advance(float detector)
@@ -174,8 +179,8 @@ inline float TransientCore::currentSustainAmount() const
 
 inline float TransientCore::shape(float input) const
 {
-    const float y = weightedGain(input, attackGainDb, attackGainLinear, attackAmount);
-    return weightedGain(y, sustainGainDb, sustainGainLinear, sustainAmount);
+    // A bypassed gain's factor of 1 gives its input back to the bit.
+    return input * attackFactor() * sustainFactor();
 }
 
 inline float TransientCore::processWithDetector(float input, float detector)

@@ -37,6 +37,11 @@ public:
     float applyTilt(float x);
     float applyDamping(float x);
     float process(float x);
+    void process(const float* in, float* out, std::size_t numSamples)
+    {
+        for (std::size_t i = 0; i < numSamples; ++i)
+            out[i] = process(in[i]);
+    }
 
     float getGain() const { return gain; }
     float getSustainExtension() const { return sustainExtension; }
