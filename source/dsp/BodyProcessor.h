@@ -44,6 +44,11 @@ public:
     float process(float x);
     // process() over a run of samples; in and out must not overlap.
     void process(const float* __restrict in, float* __restrict out, std::size_t numSamples);
+    // The same for two channels at once: their recursions are independent, so the processor
+    // overlaps them.
+    static void process(BodyProcessor& first, BodyProcessor& second, const float* __restrict firstIn,
+                        const float* __restrict secondIn, float* __restrict firstOut, float* __restrict secondOut,
+                        std::size_t numSamples);
 
     float getGain() const { return gain; }
     float getSustainExtension() const { return sustainExtension; }
@@ -159,6 +164,21 @@ inline void BodyProcessor::process(const float* __restrict in, float* __restrict
     for (std::size_t i = 0; i < numSamples; ++i)
         out[i] = body.process(in[i]);
     *this = body;
+}
+
+inline void BodyProcessor::process(BodyProcessor& first, BodyProcessor& second, const float* __restrict firstIn,
+                                   const float* __restrict secondIn, float* __restrict firstOut,
+                                   float* __restrict secondOut, std::size_t numSamples)
+{
+    BodyProcessor a = first;
+    BodyProcessor b = second;
+    for (std::size_t i = 0; i < numSamples; ++i)
+    {
+        firstOut[i] = a.process(firstIn[i]);
+        secondOut[i] = b.process(secondIn[i]);
+    }
+    first = a;
+    second = b;
 }
 
 } // namespace velmora::orlune::dsp

@@ -175,7 +175,7 @@ void ProcessingEngine::prepare (double newSampleRate, int /*maximumBlockSize*/, 
 
     samplesSinceTrigger = retriggerGuardSamples;
     frameInputs.assign (channels, 0.0f);
-    segmentInputs.assign (channels * 2 * static_cast<std::size_t> (modulationInterval), 0.0f);
+    segmentInputs.assign (channels * 3 * static_cast<std::size_t> (modulationInterval), 0.0f);
     hitDetector = HitDetector (sampleRate, numChannels);
 
     for (auto& lfo : motionLfos)
@@ -242,8 +242,7 @@ ORLUNE_CPU_SPECIFIC_EXACT __attribute__ ((flatten)) void ProcessingEngine::proce
     for (int start = 0; start < numSamples;)
     {
         const Segment segment = analyseSegment (block, start);
-        for (std::size_t ch = 0; ch < static_cast<std::size_t> (numProcessed); ++ch)
-            renderSegment (ch, segment, block);
+        renderSegment (segment, block);
         start = segment.end;
     }
 
@@ -422,20 +421,37 @@ void ProcessingEngine::shapeInputs (Block& block, Segment& segment)
             block.gainChange.add (frames.attackFactor[i] * frames.sustainFactor[i]);
 }
 
-// One channel's body, synthesized layer and output over a segment, from the shaped input the
+// The channels' bodies, synthesized layers and outputs over a segment, from the inputs the
 // frame-wide pass left.
-void ProcessingEngine::renderSegment (std::size_t ch, const Segment& segment, const Block& block)
+void ProcessingEngine::renderSegment (const Segment& segment, const Block& block)
 {
-    auto& body = bodyProcessors[ch];
-    auto& synth = synthEngines[ch];
-    auto& output = outputStages[ch];
+    const auto channels = static_cast<std::size_t> (block.numChannels);
+    for (std::size_t ch = 0; ch < channels; ++ch)
+        pushChannelValues (ch, segment);
 
+    const auto length = static_cast<std::size_t> (segment.end - segment.start);
+    const auto untriggered = segment.triggers ? length - 1 : length;
+    renderRun (segment, block, 0, untriggered);
+
+    if (segment.triggers)
+    {
+        for (std::size_t ch = 0; ch < channels; ++ch)
+            triggerChannel (ch, segment, block);
+        renderRun (segment, block, untriggered, length);
+    }
+}
+
+void ProcessingEngine::pushChannelValues (std::size_t ch, const Segment& segment)
+{
     if (segment.pushes)
     {
         const auto& p = segment.pushed;
+        auto& body = bodyProcessors[ch];
         body.setGain (p.bodyGain);
         body.setTilt (p.bodyTilt);
         body.setDamping (p.bodyDamp);
+
+        auto& synth = synthEngines[ch];
         synth.setGain (p.synthLevel);
         synth.setDecayRate (p.synthDecay);
         applySynthParametersForType (synth, channelSynthTypes[ch], p);
@@ -443,40 +459,48 @@ void ProcessingEngine::renderSegment (std::size_t ch, const Segment& segment, co
 
     if (segment.gliding)
     {
-        output.setDryWet (ramps.dryWet.getCurrent());
-        output.setGain (ramps.outputGain.getCurrent());
-    }
-
-    const auto length = static_cast<std::size_t> (segment.end - segment.start);
-    const auto untriggered = segment.triggers ? length - 1 : length;
-    renderRun (ch, segment, block.channelData[ch] + segment.start, 0, untriggered);
-
-    if (segment.triggers)
-    {
-        if (block.cycleEnabled)
-        {
-            synth.setType (segment.triggerType);
-            channelSynthTypes[ch] = segment.triggerType;
-            if (block.motionActive)
-                applySynthParametersForType (synth, segment.triggerType, segment.triggerValues);
-        }
-
-        body.startBody();
-        synth.trigger();
-        renderRun (ch, segment, block.channelData[ch] + segment.start, untriggered, length);
+        outputStages[ch].setDryWet (ramps.dryWet.getCurrent());
+        outputStages[ch].setGain (ramps.outputGain.getCurrent());
     }
 }
 
-// Samples [from, to) of a segment on one channel, stage after stage.
-void ProcessingEngine::renderRun (std::size_t ch, const Segment& segment, float* out,
-                                                            std::size_t from, std::size_t to)
+// Every channel gets the type the cycle was on at the trigger.
+void ProcessingEngine::triggerChannel (std::size_t ch, const Segment& segment, const Block& block)
 {
+    auto& synth = synthEngines[ch];
+    if (block.cycleEnabled)
+    {
+        synth.setType (segment.triggerType);
+        channelSynthTypes[ch] = segment.triggerType;
+        if (block.motionActive)
+            applySynthParametersForType (synth, segment.triggerType, segment.triggerValues);
+    }
+
+    bodyProcessors[ch].startBody();
+    synth.trigger();
+}
+
+// Samples [from, to) of a segment on every channel, stage after stage. The bodies go two channels
+// at a time: their recursions are independent, so the processor overlaps them.
+void ProcessingEngine::renderRun (const Segment& segment, const Block& block, std::size_t from, std::size_t to)
+{
+    const auto channels = static_cast<std::size_t> (block.numChannels);
     const auto count = to - from;
-    const float* dry = dryInput (ch) + from;
-    float* wet = frames.wet.data() + from;
-    bodyProcessors[ch].process (segment.shaping ? shapedInput (ch) + from : dry, wet, count);
-    synthEngines[ch].addTo (wet, count);
-    outputStages[ch].process (dry, wet, out + from, count);
+    const auto bodyInput = [this, &segment] (std::size_t ch) { return segment.shaping ? shapedInput (ch) : dryInput (ch); };
+
+    std::size_t ch = 0;
+    for (; ch + 1 < channels; ch += 2)
+        BodyProcessor::process (bodyProcessors[ch], bodyProcessors[ch + 1], bodyInput (ch) + from, bodyInput (ch + 1) + from,
+                                wetSignal (ch) + from, wetSignal (ch + 1) + from, count);
+    if (ch < channels)
+        bodyProcessors[ch].process (bodyInput (ch) + from, wetSignal (ch) + from, count);
+
+    for (ch = 0; ch < channels; ++ch)
+    {
+        float* wet = wetSignal (ch) + from;
+        synthEngines[ch].addTo (wet, count);
+        outputStages[ch].process (dryInput (ch) + from, wet, block.channelData[ch] + segment.start + from, count);
+    }
 }
 
 void ProcessingEngine::Ramps::prepare (int lengthSamples)

@@ -103,11 +103,14 @@ private:
     void readInputs (const Block& block, int start, std::size_t count);
     void findTrigger (Block& block, Segment& segment);
     void shapeInputs (Block& block, Segment& segment);
-    void renderSegment (std::size_t channel, const Segment& segment, const Block& block);
-    void renderRun (std::size_t channel, const Segment& segment, float* out, std::size_t from, std::size_t to);
-    // A channel's safe inputs and their shaped versions over the current segment.
-    float* dryInput (std::size_t channel) { return segmentInputs.data() + channel * 2 * modulationInterval; }
+    void renderSegment (const Segment& segment, const Block& block);
+    void pushChannelValues (std::size_t channel, const Segment& segment);
+    void triggerChannel (std::size_t channel, const Segment& segment, const Block& block);
+    void renderRun (const Segment& segment, const Block& block, std::size_t from, std::size_t to);
+    // A channel's safe inputs, their shaped versions and its wet signal over the current segment.
+    float* dryInput (std::size_t channel) { return segmentInputs.data() + channel * 3 * modulationInterval; }
     float* shapedInput (std::size_t channel) { return dryInput (channel) + modulationInterval; }
+    float* wetSignal (std::size_t channel) { return dryInput (channel) + 2 * modulationInterval; }
 
     double sampleRate = 44100.0;
     int numChannels = 0;
@@ -149,10 +152,10 @@ private:
     std::vector<float> frameInputs;
     std::vector<float> segmentInputs;
 
-    /** The current segment's values per frame, and one channel's wet signal at a time. */
+    /** The current segment's values per frame. */
     struct SegmentFrames
     {
-        std::array<float, modulationInterval> detector {}, mono {}, attackFactor {}, sustainFactor {}, wet {};
+        std::array<float, modulationInterval> detector {}, mono {}, attackFactor {}, sustainFactor {};
     };
     SegmentFrames frames;
 };

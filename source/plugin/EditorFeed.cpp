@@ -1,5 +1,7 @@
 #include "plugin/EditorFeed.h"
 
+#include "dsp/CpuSpecific.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -17,7 +19,8 @@ std::int32_t magnitudeKey (float sample)
     return magnitude < smallestNormal || magnitude > infinity ? 0 : magnitude;
 }
 
-std::int32_t largestKey (const float* samples, int start, int end)
+// Integer maxima take one instruction per eight samples with AVX2, several per four without.
+ORLUNE_CPU_SPECIFIC_EXACT std::int32_t largestKey (const float* samples, int start, int end)
 {
     std::int32_t largest = 0;
     for (int n = start; n < end; ++n)

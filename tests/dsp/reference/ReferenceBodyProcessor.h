@@ -42,6 +42,12 @@ public:
         for (std::size_t i = 0; i < numSamples; ++i)
             out[i] = process(in[i]);
     }
+    static void process(ReferenceBodyProcessor& first, ReferenceBodyProcessor& second, const float* firstIn,
+                        const float* secondIn, float* firstOut, float* secondOut, std::size_t numSamples)
+    {
+        first.process(firstIn, firstOut, numSamples);
+        second.process(secondIn, secondOut, numSamples);
+    }
 
     float getGain() const { return gain; }
     float getSustainExtension() const { return sustainExtension; }
