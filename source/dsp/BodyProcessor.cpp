@@ -16,6 +16,8 @@ void BodyProcessor::setSampleRate(double newSampleRate)
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
     // 50 ms one-pole level follower.
     levelCoeff = std::exp(-1.0f / (static_cast<float>(sampleRate) * 0.05f));
+    // The 1 kHz pivot, prewarped for the bilinear transform.
+    tiltPivot = std::tan((6283.1855f / static_cast<float>(sampleRate)) * 0.5f);
     updateTiltCoefficients();
     updateDampingGlide();
 }
@@ -85,7 +87,7 @@ void BodyProcessor::updateTiltCoefficients()
 
     const float g = std::pow(10.0f, tiltDb / 20.0f);
     const float r = std::sqrt(g);
-    const float w = std::tan((6283.1855f / static_cast<float>(sampleRate)) * 0.5f);
+    const float w = tiltPivot;
     const float norm = 1.0f + w * r;
 
     tiltB0 = (r + w) / norm;

@@ -68,6 +68,7 @@ private:
     DecayShape decayShape = DecayShape::Exponential;
     float tiltDb = 0.0f;
     float damping = 0.0f;
+    float tiltPivot = 0.0f;
     float tiltFeedback = 0.0f;
     float tiltB0 = 1.0f;
     float tiltB1 = 0.0f;
