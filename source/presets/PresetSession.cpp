@@ -62,7 +62,7 @@ PresetLoadResult PresetSession::loadUserPreset (const juce::File& file, const ju
 
 juce::String PresetSession::presetReplacedBySaving (const juce::String& presetName) const
 {
-    const auto folder = getTamselUserPresetsDirectory();
+    const auto folder = userPresetsFolder();
     const auto target = getTamselPresetFile (folder, presetName);
 
     if (! target.existsAsFile())
@@ -77,7 +77,7 @@ juce::String PresetSession::presetReplacedBySaving (const juce::String& presetNa
 
 PresetSaveResult PresetSession::save (const juce::String& presetName)
 {
-    auto result = saveTamselPresetFile (state, presetName, getTamselUserPresetsDirectory());
+    auto result = saveTamselPresetFile (state, presetName, userPresetsFolder());
     if (result.success)
         makeCurrentAndRecord (presetName);
 
@@ -96,6 +96,21 @@ void PresetSession::makeCurrentAndRecord (const juce::String& presetName)
 {
     setCurrentName (presetName);
     saveLastUsedPresetName (presetName);
+}
+
+std::vector<PresetLibraryEntry> PresetSession::library()
+{
+    return listPresetLibrary (userPresetsFolder());
+}
+
+juce::File PresetSession::userPresetsFolder()
+{
+    return getTamselUserPresetsDirectory();
+}
+
+juce::String PresetSession::fileNameFor (const juce::String& presetName)
+{
+    return sanitizeTamselPresetFileName (presetName);
 }
 
 } // namespace velmora::orlune::presets

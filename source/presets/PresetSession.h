@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
+#include <vector>
 
 namespace velmora::orlune::presets
 {
@@ -50,6 +51,15 @@ public:
 
     /** The name of factory preset index, or an empty string out of range. */
     static juce::String programName (int index);
+
+    /** The presets to choose from: the user's, then the factory presets. */
+    static std::vector<PresetLibraryEntry> library();
+
+    /** The folder user presets are saved in and loaded from by default. */
+    static juce::File userPresetsFolder();
+
+    /** The name of the file a preset of this name is saved in. */
+    static juce::String fileNameFor (const juce::String& presetName);
 
 private:
     void makeCurrentAndRecord (const juce::String& presetName);

@@ -48,7 +48,7 @@ void PresetBar::refreshPresetLibrary (const juce::String& nameToSelect)
     if (target.isEmpty())
         target = session.currentName().trim();
 
-    presetEntries = presets::listPresetLibrary (presets::getTamselUserPresetsDirectory());
+    presetEntries = presets::PresetSession::library();
     presetBox.clear (juce::dontSendNotification);
 
     const auto isUser = [] (const presets::PresetLibraryEntry& entry) { return ! entry.isFactory; };
@@ -127,7 +127,7 @@ void PresetBar::finishPresetLoad (const juce::String& name)
 
 void PresetBar::loadPresetFile()
 {
-    fileChooser = std::make_unique<juce::FileChooser> ("Load preset", presets::getTamselUserPresetsDirectory(), "*.orlune", true);
+    fileChooser = std::make_unique<juce::FileChooser> ("Load preset", presets::PresetSession::userPresetsFolder(), "*.orlune", true);
     fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                               [this] (const juce::FileChooser& chooser) { loadChosenPresetFile (chooser.getResult()); });
 }
@@ -213,7 +213,7 @@ void PresetBar::requestPresetSave (const juce::String& name)
 
 void PresetBar::askToReplacePreset (const juce::String& name, const juce::String& replacedName)
 {
-    const auto fileName = presets::sanitizeTamselPresetFileName (name);
+    const auto fileName = presets::PresetSession::fileNameFor (name);
     replaceDialog = createDialog ("Replace Preset",
                                   "The file \"" + fileName + "\" holds the preset \"" + replacedName + "\". Saving \"" + name
                                       + "\" replaces it.",
