@@ -91,6 +91,13 @@ private:
     double glideRatio = 1.0;
 
     void updateDampingGlide();
+    // The parts of process(): the level, position and glide; gain, extension and tilt; the damping
+    // coefficient, and the damping with a coefficient worked out once for channels that damp alike.
+    void advance(float x);
+    float applyGainAndTilt(float x);
+    float dampingCoefficient() const;
+    float applyDamping(float x, float k);
+    bool dampsLike(const BodyProcessor& other) const;
 };
 
 // The per-sample functions are defined here so that the engine's sample loop can
@@ -131,17 +138,22 @@ inline float BodyProcessor::applyTilt(float x)
 
 inline float BodyProcessor::applyDamping(float x)
 {
+    return damping < dampingOn ? x : applyDamping(x, dampingCoefficient());
+}
+
+inline float BodyProcessor::dampingCoefficient() const
+{
+    return fastExp(exponentSpan * static_cast<float>(glide) + lowestExponent);
+}
+
+inline float BodyProcessor::applyDamping(float x, float k)
+{
     const float d = damping;
-    if (d < dampingOn)
-        return x;
-
-    const float k = fastExp(exponentSpan * static_cast<float>(glide) + lowestExponent);
-
     dampingState = dampingState + (1.0f - k) * (x - dampingState);
     return (1.0f - d) * x + d * dampingState;
 }
 
-inline float BodyProcessor::process(float x)
+inline void BodyProcessor::advance(float x)
 {
     levelEnvelope = levelCoeff * levelEnvelope + (1.0f - levelCoeff) * std::abs(x);
     ++samplesSinceStart;
@@ -151,11 +163,25 @@ inline float BodyProcessor::process(float x)
     // samplesSinceStart, so it can rest while damping is off.
     if (damping >= dampingOn)
         glide = glide > 1e-30 ? glide * glideRatio : 0.0;
+}
 
+inline float BodyProcessor::applyGainAndTilt(float x)
+{
     float y = x * gain;
     y = y * calculateExtensionGain();
-    y = applyTilt(y);
-    return applyDamping(y);
+    return applyTilt(y);
+}
+
+inline float BodyProcessor::process(float x)
+{
+    advance(x);
+    return applyDamping(applyGainAndTilt(x));
+}
+
+inline bool BodyProcessor::dampsLike(const BodyProcessor& other) const
+{
+    return damping == other.damping && glide == other.glide && glideRatio == other.glideRatio
+        && exponentSpan == other.exponentSpan && lowestExponent == other.lowestExponent;
 }
 
 inline void BodyProcessor::process(const float* __restrict in, float* __restrict out, std::size_t numSamples)
@@ -173,10 +199,25 @@ inline void BodyProcessor::process(BodyProcessor& first, BodyProcessor& second, 
 {
     BodyProcessor a = first;
     BodyProcessor b = second;
-    for (std::size_t i = 0; i < numSamples; ++i)
+    // Channels that damp alike (as linked ones do) share one damping coefficient per sample.
+    if (a.damping >= dampingOn && a.dampsLike(b))
     {
-        firstOut[i] = a.process(firstIn[i]);
-        secondOut[i] = b.process(secondIn[i]);
+        for (std::size_t i = 0; i < numSamples; ++i)
+        {
+            a.advance(firstIn[i]);
+            b.advance(secondIn[i]);
+            const float k = a.dampingCoefficient();
+            firstOut[i] = a.applyDamping(a.applyGainAndTilt(firstIn[i]), k);
+            secondOut[i] = b.applyDamping(b.applyGainAndTilt(secondIn[i]), k);
+        }
+    }
+    else
+    {
+        for (std::size_t i = 0; i < numSamples; ++i)
+        {
+            firstOut[i] = a.process(firstIn[i]);
+            secondOut[i] = b.process(secondIn[i]);
+        }
     }
     first = a;
     second = b;

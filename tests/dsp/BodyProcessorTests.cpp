@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -361,4 +362,62 @@ TEST(BodyProcessor, ResetReturnsFiltersToSilence)
     used.reset();
     for (const float x : testSignal())
         ASSERT_EQ(used.process(x), fresh.process(x));
+}
+
+// The run and channel-pair forms must give what process() gives sample by sample, to the bit:
+// alike channels share one damping coefficient, channels that damp differently must not.
+TEST(BodyProcessor, RunsAndChannelPairsMatchSampleBySampleProcessing)
+{
+    struct Case
+    {
+        const char* name;
+        float firstDamping, secondDamping, tilt;
+    };
+    const Case cases[] = {
+        { "alike, damped", 0.6f, 0.6f, -4.0f },
+        { "alike, undamped", 0.0f, 0.0f, 3.0f },
+        { "damped differently", 0.6f, 0.3f, 2.0f },
+        { "one damped", 0.0f, 0.8f, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        std::vector<BodyProcessor> bodies(4, BodyProcessor(48000.0));
+        for (std::size_t i = 0; i < bodies.size(); ++i)
+        {
+            bodies[i].setTilt(c.tilt);
+            bodies[i].setGain(0.8f);
+            bodies[i].setDamping(i % 2 == 0 ? c.firstDamping : c.secondDamping);
+            bodies[i].startBody();
+        }
+
+        constexpr std::size_t length = 300;
+        std::vector<float> first(length), second(length), firstOut(length), secondOut(length);
+        for (std::size_t n = 0; n < length; ++n)
+        {
+            first[n] = std::sin(0.05f * static_cast<float>(n)) * 0.7f;
+            second[n] = std::sin(0.11f * static_cast<float>(n) + 1.0f) * 0.5f;
+        }
+
+        // Runs of uneven lengths, with a body restart between two of them.
+        bool restarted = false;
+        for (std::size_t start = 0, run = 1; start < length; start += run, run = run * 3 % 37 + 1)
+        {
+            const auto count = std::min(run, length - start);
+            if (!restarted && start >= 150)
+            {
+                for (auto& body : bodies)
+                    body.startBody();
+                restarted = true;
+            }
+
+            BodyProcessor::process(bodies[0], bodies[1], first.data() + start, second.data() + start,
+                                   firstOut.data() + start, secondOut.data() + start, count);
+            for (std::size_t n = start; n < start + count; ++n)
+            {
+                ASSERT_EQ(firstOut[n], bodies[2].process(first[n])) << c.name << " sample " << n;
+                ASSERT_EQ(secondOut[n], bodies[3].process(second[n])) << c.name << " sample " << n;
+            }
+        }
+    }
 }
