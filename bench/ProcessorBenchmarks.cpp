@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 
 #include "DrumPattern.h"
+#include "plugin/EngineParameterReader.h"
 #include "plugin/PluginProcessor.h"
 #include "presets/FactoryPresets.h"
 #include "reference/LiteralEngine.h"
@@ -48,34 +49,31 @@ void processorWithPreset (benchmark::State& state, int presetIndex)
     runBlocks (state, [&] (juce::AudioBuffer<float>& buffer) { processor->processBlock (buffer, midi); });
 }
 
-dsp::EngineArguments presetArguments (int presetIndex)
+/** The engine's values for a preset, as the processor reads them. */
+struct PresetValues
+{
+    dsp::EngineParameters parameters;
+    dsp::MotionSettings motion;
+};
+
+PresetValues presetValues (int presetIndex)
 {
     const auto processor = std::make_unique<OrluneAudioProcessor>();
     processor->setCurrentProgram (presetIndex);
-    return dsp::readEngineArguments (processor->apvts);
+    const plugin::EngineParameterReader reader (processor->apvts);
+    return { reader.engineParameters(), reader.motionSettings() };
 }
 
+template <typename Engine>
 void engineWithPreset (benchmark::State& state, int presetIndex)
 {
-    const auto arguments = presetArguments (presetIndex);
-    dsp::ProcessingEngine engine;
+    const auto values = presetValues (presetIndex);
+    Engine engine;
     engine.prepare (sampleRate, blockSize, 2);
     runBlocks (state, [&] (juce::AudioBuffer<float>& buffer)
     {
         const juce::ScopedNoDenormals noDenormals;
-        dsp::processWithArguments (engine, buffer, arguments);
-    });
-}
-
-void literalEngineWithPreset (benchmark::State& state, int presetIndex)
-{
-    const auto arguments = presetArguments (presetIndex);
-    dsp::LiteralEngine engine;
-    engine.prepare (sampleRate, blockSize, 2);
-    runBlocks (state, [&] (juce::AudioBuffer<float>& buffer)
-    {
-        const juce::ScopedNoDenormals noDenormals;
-        engine.process (buffer, arguments);
+        dsp::processWith (engine, buffer, values.parameters, &values.motion);
     });
 }
 
@@ -85,8 +83,8 @@ void registerProcessorBenchmarks()
     {
         const auto& name = presets::factoryPresetAt (i)->name;
         benchmark::RegisterBenchmark (("Processor/" + std::string (name)).c_str(), processorWithPreset, i);
-        benchmark::RegisterBenchmark (("Engine/" + std::string (name)).c_str(), engineWithPreset, i);
-        benchmark::RegisterBenchmark (("Literal/Engine/" + std::string (name)).c_str(), literalEngineWithPreset, i);
+        benchmark::RegisterBenchmark (("Engine/" + std::string (name)).c_str(), engineWithPreset<dsp::ProcessingEngine>, i);
+        benchmark::RegisterBenchmark (("Literal/Engine/" + std::string (name)).c_str(), engineWithPreset<dsp::LiteralEngine>, i);
     }
 }
 

@@ -37,8 +37,7 @@ file(GLOB ORLUNE_SHELL_SOURCES CONFIGURE_DEPENDS
     source/plugin/*.cpp
     source/parameters/*.cpp
     source/presets/*.cpp
-    source/ui/*.cpp
-    source/dsp/ProcessingEngine.cpp)
+    source/ui/*.cpp)
 target_sources(Orlune PRIVATE ${ORLUNE_SHELL_SOURCES})
 
 target_compile_definitions(Orlune

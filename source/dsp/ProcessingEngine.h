@@ -10,8 +10,6 @@
 #include "dsp/SynthEngine.h"
 #include "dsp/TransientCore.h"
 
-#include <juce_audio_basics/juce_audio_basics.h>
-
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -38,17 +36,52 @@ struct ModulatedParameters
     float airFrequency, airBandwidth, clickPitch, clickSweep;
 };
 
+/** The channels of a block, processed in place. */
+struct ChannelView
+{
+    float* const* channels;
+    int numChannels;
+    int numSamples;
+};
+
+/** A block's values besides its channels and the motion settings. */
+struct BlockSettings
+{
+    ModulatedParameters values;
+    int synthEngineIndex;
+    float dryWet, outputGain;
+    bool cycleEnabled;
+    int cycleMode, cycleHoldIndex;
+};
+
+/** The classes an engine is built from where the optimised signal path has literal counterparts:
+    the body, the motion lanes' LFOs and the synth engine. */
+struct OptimisedParts
+{
+    using Body = BodyProcessor;
+    using Lfo = MotionLfo;
+    using Synth = SynthEngine;
+};
+
 /** The per-block driver of the whole signal path: linked transient detection and shaping, body,
-    the synthesized layer on every transient, engine cycling, motion lanes and the output stage. */
-class ProcessingEngine
+    the synthesized layer on every transient, engine cycling, motion lanes and the output stage.
+    Built over a set of parts (the literal reference ones in the tests). */
+template <typename Parts>
+class BasicProcessingEngine
 {
 public:
-    ProcessingEngine();
+    BasicProcessingEngine();
 
     /** Rebuilds the per-channel objects; the only place that allocates. */
     void prepare (double newSampleRate, int maximumBlockSize, int newNumChannels);
 
-    void process (juce::AudioBuffer<float>& buffer,
+    /** Processes the channels in place. */
+    void process (ChannelView channels, const BlockSettings& settings, const MotionSettings* motion);
+
+    /** process() on any buffer that gives its channels' write pointers, such as a
+        juce::AudioBuffer<float>, with the block's values one by one. */
+    template <typename Buffer>
+    void process (Buffer& buffer,
                   float attack, float sustain, float bodyGain, float bodyTilt, float bodyDamp,
                   float synthLevel, float synthDecay, int synthEngineIndex,
                   float noiseDuration, float impulseFrequency, float impulseResonance,
@@ -57,7 +90,15 @@ public:
                   float airFrequency, float airBandwidth, float clickPitch, float clickSweep,
                   float dryWet, float outputGain,
                   bool cycleEnabled, int cycleMode, int cycleHoldIndex,
-                  const MotionSettings* motion);
+                  const MotionSettings* motion)
+    {
+        process ({ buffer.getArrayOfWritePointers(), buffer.getNumChannels(), buffer.getNumSamples() },
+                 { { attack, sustain, bodyGain, bodyTilt, bodyDamp, synthLevel, synthDecay, noiseDuration,
+                     impulseFrequency, impulseResonance, fmRatio, fmIndex, waveshapeDrive, waveshapeTone,
+                     additiveBrightness, additiveInharmonicity, airFrequency, airBandwidth, clickPitch, clickSweep },
+                   synthEngineIndex, dryWet, outputGain, cycleEnabled, cycleMode, cycleHoldIndex },
+                 motion);
+    }
 
     void reset();
 
@@ -120,12 +161,16 @@ private:
     float transientActivity = 0.0f;
     float gainChange = 0.0f;
     std::uint32_t randomState = 12345;
+    using Body = typename Parts::Body;
+    using Lfo = typename Parts::Lfo;
+    using Synth = typename Parts::Synth;
+
     std::vector<TransientCore> transientCores;
-    std::vector<BodyProcessor> bodyProcessors;
-    std::vector<SynthEngine> synthEngines;
+    std::vector<Body> bodyProcessors;
+    std::vector<Synth> synthEngines;
     std::vector<OutputStage> outputStages;
     std::vector<SynthType> channelSynthTypes;
-    std::array<MotionLfo, motionLaneCount> motionLfos;
+    std::array<Lfo, motionLaneCount> motionLfos;
     GlobalEnvelopeFollower envelopeFollower;
 
     /** The block-rate values whose changes glide instead of stepping the signal. */
@@ -159,5 +204,8 @@ private:
     };
     SegmentFrames frames;
 };
+
+using ProcessingEngine = BasicProcessingEngine<OptimisedParts>;
+extern template class BasicProcessingEngine<OptimisedParts>;
 
 } // namespace velmora::orlune::dsp

@@ -5,6 +5,7 @@
 #include "dsp/FilteredImpulse.h"
 #include "dsp/FilteredNoiseTransient.h"
 #include "dsp/FmTransient.h"
+#include "dsp/GeneratorMath.h"
 #include "dsp/NoiseBurst.h"
 #include "dsp/WaveshapeTransient.h"
 
@@ -27,12 +28,26 @@ enum class SynthType : std::int32_t
 };
 constexpr int synthTypeCount = 7;
 
+// The generator classes a synth engine plays: the optimised ones.
+struct OptimisedGenerators
+{
+    using Noise = NoiseBurst;
+    using Impulse = FilteredImpulse;
+    using Fm = FmTransient;
+    using Waveshape = WaveshapeTransient;
+    using Additive = AdditiveTransient;
+    using Air = FilteredNoiseTransient;
+    using Click = ClickTransient;
+};
+
 // Holds one of each transient generator by value and plays the selected one,
 // scaled by a linear gain. Silent and deaf to triggers while the gain is below 0.001.
-class SynthEngine
+// Built over a set of generator classes (the literal reference ones in the tests).
+template <typename Generators>
+class BasicSynthEngine
 {
 public:
-    explicit SynthEngine(double initialSampleRate);
+    explicit BasicSynthEngine(double initialSampleRate);
 
     void setSampleRate(double newSampleRate);
     // Stored without a range check and without retriggering.
@@ -42,33 +57,33 @@ public:
     // Passed to every generator that has a decay rate (all but the filtered impulse).
     void setDecayRate(float rate);
 
-    void setNoiseColor(NoiseColor color);
-    void setNoiseDuration(float ms);
-    void setImpulseFrequency(float hz);
-    void setImpulseResonance(float resonance);
-    void setImpulseFilterType(ImpulseFilterType filterType);
-    void setImpulseDecayMs(float ms);
-    void setFmCarrierFrequency(float hz);
-    void setFmRatio(float ratio);
-    void setFmIndex(float index);
-    void setFmDuration(float ms);
-    void setWaveshapeDrive(float drive);
-    void setWaveshapeTone(float tone);
-    void setWaveshapeMode(WaveshapeMode mode);
-    void setWaveshapeDuration(float ms);
-    void setWaveshapeFrequency(float hz);
-    void setAdditiveFundamental(float hz);
-    void setAdditiveNumHarmonics(std::size_t count);
-    void setAdditiveHarmonicDecay(float decay);
-    void setAdditiveBrightness(float brightness);
-    void setAdditiveInharmonicity(float inharmonicity);
-    void setAdditiveDuration(float ms);
-    void setAirCenterFrequency(float hz);
-    void setAirBandwidth(float bandwidth);
-    void setAirDuration(float ms);
-    void setClickPitch(float hz);
-    void setClickSweep(float sweep);
-    void setClickDuration(float ms);
+    void setNoiseColor(NoiseColor color) { noise.setColor(color); }
+    void setNoiseDuration(float ms) { noise.setDuration(ms); }
+    void setImpulseFrequency(float hz) { impulse.setFrequency(hz); }
+    void setImpulseResonance(float resonance) { impulse.setResonance(resonance); }
+    void setImpulseFilterType(ImpulseFilterType filterType) { impulse.setFilterType(filterType); }
+    void setImpulseDecayMs(float ms) { impulse.setDecayMs(ms); }
+    void setFmCarrierFrequency(float hz) { fm.setCarrierFrequency(hz); }
+    void setFmRatio(float ratio) { fm.setRatio(ratio); }
+    void setFmIndex(float index) { fm.setIndex(index); }
+    void setFmDuration(float ms) { fm.setDuration(ms); }
+    void setWaveshapeDrive(float drive) { waveshape.setDrive(drive); }
+    void setWaveshapeTone(float tone) { waveshape.setTone(tone); }
+    void setWaveshapeMode(WaveshapeMode mode) { waveshape.setMode(mode); }
+    void setWaveshapeDuration(float ms) { waveshape.setDuration(ms); }
+    void setWaveshapeFrequency(float hz) { waveshape.setFrequency(hz); }
+    void setAdditiveFundamental(float hz) { additive.setFundamental(hz); }
+    void setAdditiveNumHarmonics(std::size_t count) { additive.setNumHarmonics(count); }
+    void setAdditiveHarmonicDecay(float decay) { additive.setHarmonicDecay(decay); }
+    void setAdditiveBrightness(float brightness) { additive.setBrightness(brightness); }
+    void setAdditiveInharmonicity(float inharmonicity) { additive.setInharmonicity(inharmonicity); }
+    void setAdditiveDuration(float ms) { additive.setDuration(ms); }
+    void setAirCenterFrequency(float hz) { air.setCenterFrequency(hz); }
+    void setAirBandwidth(float bandwidth) { air.setBandwidth(bandwidth); }
+    void setAirDuration(float ms) { air.setDuration(ms); }
+    void setClickPitch(float hz) { click.setPitch(hz); }
+    void setClickSweep(float sweep) { click.setSweep(sweep); }
+    void setClickDuration(float ms) { click.setDuration(ms); }
 
     void trigger();
     float process();
@@ -92,13 +107,13 @@ private:
     static constexpr float silenceGain = 0.001f;
 
     double sampleRate = 44100.0;
-    NoiseBurst noise;
-    FilteredImpulse impulse;
-    FmTransient fm;
-    WaveshapeTransient waveshape;
-    AdditiveTransient additive;
-    FilteredNoiseTransient air;
-    ClickTransient click;
+    typename Generators::Noise noise;
+    typename Generators::Impulse impulse;
+    typename Generators::Fm fm;
+    typename Generators::Waveshape waveshape;
+    typename Generators::Additive additive;
+    typename Generators::Air air;
+    typename Generators::Click click;
     SynthType type = SynthType::Noise;
     bool active = false;
     float gain = 0.0f;
@@ -110,9 +125,123 @@ private:
     float processSelected();
     bool selectedIsActive() const;
 };
-// The per-sample functions are defined here so that the engine's sample loop can inline them.
 
-inline float SynthEngine::process()
+using SynthEngine = BasicSynthEngine<OptimisedGenerators>;
+extern template class BasicSynthEngine<OptimisedGenerators>;
+
+// Defined in the header: the engine's sample loop inlines the per-sample functions, and the tests
+// build an engine over other generator classes.
+
+template <typename Generators>
+BasicSynthEngine<Generators>::BasicSynthEngine(double initialSampleRate)
+    : noise(initialSampleRate),
+      impulse(initialSampleRate),
+      fm(initialSampleRate),
+      waveshape(initialSampleRate),
+      additive(initialSampleRate),
+      air(initialSampleRate),
+      click(initialSampleRate)
+{
+    setSampleRate(initialSampleRate);
+}
+
+template <typename Generators>
+void BasicSynthEngine<Generators>::setSampleRate(double newSampleRate)
+{
+    sampleRate = validSampleRate(newSampleRate);
+    noise.setSampleRate(sampleRate);
+    impulse.setSampleRate(sampleRate);
+    fm.setSampleRate(sampleRate);
+    waveshape.setSampleRate(sampleRate);
+    additive.setSampleRate(sampleRate);
+    air.setSampleRate(sampleRate);
+    click.setSampleRate(sampleRate);
+}
+
+template <typename Generators>
+void BasicSynthEngine<Generators>::setType(SynthType newType)
+{
+    type = newType;
+}
+
+template <typename Generators>
+void BasicSynthEngine<Generators>::setGain(float linear)
+{
+    gain = linear > 0.0f ? linear : 0.0f;
+}
+
+template <typename Generators>
+void BasicSynthEngine<Generators>::setDecayRate(float rate)
+{
+    noise.setDecayRate(rate);
+    fm.setDecayRate(rate);
+    waveshape.setDecayRate(rate);
+    additive.setDecayRate(rate);
+    air.setDecayRate(rate);
+    click.setDecayRate(rate);
+}
+
+template <typename Generators>
+void BasicSynthEngine<Generators>::trigger()
+{
+    if (gain < silenceGain)
+    {
+        active = false;
+        return;
+    }
+
+    active = true;
+    if (hasValidType())
+        triggerSelected();
+}
+
+template <typename Generators>
+void BasicSynthEngine<Generators>::reset()
+{
+    noise.reset();
+    impulse.reset();
+    fm.reset();
+    waveshape.reset();
+    additive.reset();
+    air.reset();
+    click.reset();
+    active = false;
+}
+
+template <typename Generators>
+void BasicSynthEngine<Generators>::triggerSelected()
+{
+    switch (type)
+    {
+        case SynthType::Noise: noise.trigger(); break;
+        case SynthType::Impulse: impulse.trigger(); break;
+        case SynthType::Fm: fm.trigger(); break;
+        case SynthType::Waveshape: waveshape.trigger(); break;
+        case SynthType::Additive: additive.trigger(); break;
+        case SynthType::Air: air.trigger(); break;
+        case SynthType::Click: click.trigger(); break;
+        default: break;
+    }
+}
+
+template <typename Generators>
+std::size_t BasicSynthEngine<Generators>::soundLengthSamples(SynthType generator) const
+{
+    switch (generator)
+    {
+        case SynthType::Noise: return noise.getDurationSamples();
+        case SynthType::Impulse: return impulse.soundLengthSamples();
+        case SynthType::Fm: return fm.getDurationSamples();
+        case SynthType::Waveshape: return waveshape.getDurationSamples();
+        case SynthType::Additive: return additive.getDurationSamples();
+        case SynthType::Air: return air.getDurationSamples();
+        case SynthType::Click: return click.getDurationSamples();
+        default: return 0;
+    }
+}
+
+template <typename Generators>
+float BasicSynthEngine<Generators>::process()
 {
     if (!active || gain < silenceGain)
         return 0.0f;
@@ -130,7 +259,8 @@ inline float SynthEngine::process()
     return s * gain;
 }
 
-inline void SynthEngine::addTo(float* out, std::size_t numSamples)
+template <typename Generators>
+void BasicSynthEngine<Generators>::addTo(float* out, std::size_t numSamples)
 {
     if (!active || gain < silenceGain)
         return;
@@ -148,8 +278,9 @@ inline void SynthEngine::addTo(float* out, std::size_t numSamples)
     }
 }
 
+template <typename Generators>
 template <typename Generator>
-void SynthEngine::addFrom(Generator& generator, float* __restrict out, std::size_t numSamples)
+void BasicSynthEngine<Generators>::addFrom(Generator& generator, float* __restrict out, std::size_t numSamples)
 {
     for (std::size_t i = 0; i < numSamples; ++i)
     {
@@ -163,12 +294,14 @@ void SynthEngine::addFrom(Generator& generator, float* __restrict out, std::size
     }
 }
 
-inline bool SynthEngine::hasValidType() const
+template <typename Generators>
+bool BasicSynthEngine<Generators>::hasValidType() const
 {
     return static_cast<std::uint32_t>(type) <= static_cast<std::uint32_t>(SynthType::Click);
 }
 
-inline float SynthEngine::processSelected()
+template <typename Generators>
+float BasicSynthEngine<Generators>::processSelected()
 {
     switch (type)
     {
@@ -183,7 +316,8 @@ inline float SynthEngine::processSelected()
     }
 }
 
-inline bool SynthEngine::selectedIsActive() const
+template <typename Generators>
+bool BasicSynthEngine<Generators>::selectedIsActive() const
 {
     switch (type)
     {

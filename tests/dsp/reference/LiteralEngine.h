@@ -1,60 +1,45 @@
 #pragma once
 
-#include "dsp/MotionSettings.h"
+#include "dsp/ProcessingEngine.h"
+#include "dsp/SynthEngine.h"
 
-#include <juce_audio_basics/juce_audio_basics.h>
-#include <juce_audio_processors/juce_audio_processors.h>
-
-#include <memory>
+#include "ReferenceAdditiveTransient.h"
+#include "ReferenceBodyProcessor.h"
+#include "ReferenceClickTransient.h"
+#include "ReferenceFilteredImpulse.h"
+#include "ReferenceFilteredNoiseTransient.h"
+#include "ReferenceFmTransient.h"
+#include "ReferenceMotionLfo.h"
+#include "ReferenceNoiseBurst.h"
+#include "ReferenceWaveshapeTransient.h"
 
 namespace velmora::orlune::dsp
 {
 
-/** Everything ProcessingEngine::process takes after the buffer, in its order. */
-struct EngineArguments
+/** The literal generators, in place of the optimised ones. */
+struct LiteralGenerators
 {
-    float attack = 0.0f, sustain = 0.0f, bodyGain = 1.0f, bodyTilt = 0.0f, bodyDamp = 0.0f;
-    float synthLevel = 0.0f, synthDecay = 0.5f;
-    int synthEngineIndex = 0;
-    float noiseDuration = 50.0f, impulseFrequency = 1000.0f, impulseResonance = 0.7f;
-    float fmRatio = 2.0f, fmIndex = 3.0f, waveshapeDrive = 4.0f, waveshapeTone = 0.5f;
-    float additiveBrightness = 0.5f, additiveInharmonicity = 0.0f;
-    float airFrequency = 2000.0f, airBandwidth = 0.5f, clickPitch = 150.0f, clickSweep = 0.5f;
-    float dryWet = 1.0f, outputGain = 1.0f;
-    bool cycleEnabled = false;
-    int cycleMode = 0, cycleHoldIndex = 0;
-    MotionSettings motion;
+    using Noise = ReferenceNoiseBurst;
+    using Impulse = ReferenceFilteredImpulse;
+    using Fm = ReferenceFmTransient;
+    using Waveshape = ReferenceWaveshapeTransient;
+    using Additive = ReferenceAdditiveTransient;
+    using Air = ReferenceFilteredNoiseTransient;
+    using Click = ReferenceClickTransient;
 };
 
-/** The values the processor hands its engine for a block, read from its parameters the way the
-    processor reads them (no host tempo: 120 BPM). */
-EngineArguments readEngineArguments (const juce::AudioProcessorValueTreeState& state);
-
-/** Calls engine.process (a ProcessingEngine or the literal one) with the arguments. */
-template <typename Engine>
-void processWithArguments (Engine& engine, juce::AudioBuffer<float>& buffer, const EngineArguments& a)
+/** The literal body, lanes and generators. The core and the hit detector stay: both engines detect
+    with the same classes, so they trigger alike. */
+struct LiteralParts
 {
-    engine.process (buffer, a.attack, a.sustain, a.bodyGain, a.bodyTilt, a.bodyDamp, a.synthLevel, a.synthDecay,
-                    a.synthEngineIndex, a.noiseDuration, a.impulseFrequency, a.impulseResonance, a.fmRatio,
-                    a.fmIndex, a.waveshapeDrive, a.waveshapeTone, a.additiveBrightness, a.additiveInharmonicity,
-                    a.airFrequency, a.airBandwidth, a.clickPitch, a.clickSweep, a.dryWet, a.outputGain,
-                    a.cycleEnabled, a.cycleMode, a.cycleHoldIndex, &a.motion);
-}
-
-/** The processing engine's own code compiled over the literal DSP classes kept in this folder
-    (see ProcessingEngineReference.cpp): the reference the optimised signal path is checked against. */
-class LiteralEngine
-{
-public:
-    LiteralEngine();
-    ~LiteralEngine();
-
-    void prepare (double sampleRate, int maximumBlockSize, int numChannels);
-    void process (juce::AudioBuffer<float>& buffer, const EngineArguments& arguments);
-
-private:
-    struct Implementation;
-    std::unique_ptr<Implementation> implementation;
+    using Body = ReferenceBodyProcessor;
+    using Lfo = ReferenceMotionLfo;
+    using Synth = BasicSynthEngine<LiteralGenerators>;
 };
+
+/** The processing engine's own code built over the literal classes: the reference the optimised
+    signal path is checked against. */
+using LiteralEngine = BasicProcessingEngine<LiteralParts>;
+extern template class BasicProcessingEngine<LiteralParts>;
 
 } // namespace velmora::orlune::dsp

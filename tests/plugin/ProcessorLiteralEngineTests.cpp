@@ -1,8 +1,9 @@
 // The whole processor, optimised, against the engine compiled over the literal DSP classes: every
 // factory preset over several seconds of a drum-like stereo input must agree within 1e-5.
 
-#include "reference/LiteralEngine.h"
+#include "dsp/reference/LiteralEngine.h"
 
+#include "plugin/EngineParameterReader.h"
 #include "plugin/PluginProcessor.h"
 #include "presets/FactoryPresets.h"
 
@@ -54,6 +55,8 @@ double worstDeviation (int presetIndex, double sampleRate, double seconds)
     processor.prepareToPlay (sampleRate, blockSize);
     LiteralEngine literal;
     literal.prepare (sampleRate, blockSize, 2);
+    const plugin::EngineParameterReader reader (processor.apvts);
+    const auto motion = reader.motionSettings();
 
     const auto input = drumLikeInput (sampleRate, seconds);
     juce::AudioBuffer<float> fast (2, blockSize);
@@ -71,7 +74,7 @@ double worstDeviation (int presetIndex, double sampleRate, double seconds)
         processor.processBlock (fast, midi);
         {
             const juce::ScopedNoDenormals noDenormals;
-            literal.process (reference, readEngineArguments (processor.apvts));
+            processWith (literal, reference, reader.engineParameters(), &motion);
         }
         for (int ch = 0; ch < 2; ++ch)
             for (int n = 0; n < blockSize; ++n)

@@ -1,0 +1,705 @@
+#pragma once
+
+// The members of BasicProcessingEngine, for the translation units that build an engine over a set
+// of parts.
+
+#include "dsp/ProcessingEngine.h"
+
+#include "dsp/EngineParameters.h"
+#include "dsp/GainChangeTracker.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::orlune::dsp
+{
+namespace engine_detail
+{
+
+inline constexpr float outputStageMaxLatencyMs = 50.0f;
+inline constexpr double retriggerGuardSeconds = 0.005;
+// A host's change of a gain or the mix glides over this time instead of stepping at the block edge.
+inline constexpr double rampSeconds = 0.02;
+
+template <typename Synth>
+void applySynthParametersForType (Synth& synth, SynthType type, const ModulatedParameters& p)
+{
+    switch (type)
+    {
+        case SynthType::Noise:     synth.setNoiseDuration (p.noiseDuration); break;
+        case SynthType::Impulse:   synth.setImpulseFrequency (p.impulseFrequency); synth.setImpulseResonance (p.impulseResonance); break;
+        case SynthType::Fm:        synth.setFmRatio (p.fmRatio); synth.setFmIndex (p.fmIndex); break;
+        case SynthType::Waveshape: synth.setWaveshapeDrive (p.waveshapeDrive); synth.setWaveshapeTone (p.waveshapeTone); break;
+        case SynthType::Additive:  synth.setAdditiveBrightness (p.additiveBrightness); synth.setAdditiveInharmonicity (p.additiveInharmonicity); break;
+        case SynthType::Air:       synth.setAirCenterFrequency (p.airFrequency); synth.setAirBandwidth (p.airBandwidth); break;
+        case SynthType::Click:     synth.setClickPitch (p.clickPitch); synth.setClickSweep (p.clickSweep); break;
+    }
+}
+
+template <typename Synth>
+void applyAllSynthParameters (Synth& synth, const ModulatedParameters& p)
+{
+    synth.setNoiseDuration (p.noiseDuration);
+    synth.setImpulseFrequency (p.impulseFrequency);
+    synth.setImpulseResonance (p.impulseResonance);
+    synth.setFmRatio (p.fmRatio);
+    synth.setFmIndex (p.fmIndex);
+    synth.setWaveshapeDrive (p.waveshapeDrive);
+    synth.setWaveshapeTone (p.waveshapeTone);
+    synth.setAdditiveBrightness (p.additiveBrightness);
+    synth.setAdditiveInharmonicity (p.additiveInharmonicity);
+    synth.setAirCenterFrequency (p.airFrequency);
+    synth.setAirBandwidth (p.airBandwidth);
+    synth.setClickPitch (p.clickPitch);
+    synth.setClickSweep (p.clickSweep);
+}
+
+inline float slotValue (float base, float amount, ValueRange range)
+{
+    return std::clamp (base + amount * (range.maximum - range.minimum), range.minimum, range.maximum);
+}
+
+/** The parameters moved by the lanes' values at their current phase, without advancing them. */
+template <typename Lfo>
+ModulatedParameters modulatedParameters (const std::array<Lfo, motionLaneCount>& lanes,
+                                         const ModulatedParameters& base, float envScale)
+{
+    const auto lane = [&lanes] (MotionLane l) -> const Lfo& { return lanes[static_cast<std::size_t> (l)]; };
+
+    ModulatedParameters m = base;
+    const auto moved = [&lane, envScale] (MotionLane l, float value, ValueRange range)
+    {
+        return lane (l).currentModulated (value, range.minimum, range.maximum, envScale);
+    };
+    m.attack = moved (MotionLane::Attack, base.attack, ranges::attack);
+    m.sustain = moved (MotionLane::Sustain, base.sustain, ranges::sustain);
+    m.bodyGain = moved (MotionLane::BodyGain, base.bodyGain, ranges::bodyGain);
+    m.bodyTilt = moved (MotionLane::BodyTilt, base.bodyTilt, ranges::bodyTilt);
+    m.bodyDamp = moved (MotionLane::BodyDamp, base.bodyDamp, ranges::bodyDamp);
+    m.synthLevel = moved (MotionLane::SynthLevel, base.synthLevel, ranges::synthLevel);
+    m.synthDecay = moved (MotionLane::SynthDecay, base.synthDecay, ranges::synthDecay);
+
+    const float a = lane (MotionLane::SynthParamA).currentModulation (envScale);
+    m.noiseDuration = slotValue (base.noiseDuration, a, ranges::noiseDuration);
+    m.impulseFrequency = slotValue (base.impulseFrequency, a, ranges::impulseFrequency);
+    m.fmRatio = slotValue (base.fmRatio, a, ranges::fmRatio);
+    m.waveshapeDrive = slotValue (base.waveshapeDrive, a, ranges::waveshapeDrive);
+    m.additiveBrightness = slotValue (base.additiveBrightness, a, ranges::additiveBrightness);
+    m.airFrequency = slotValue (base.airFrequency, a, ranges::airFrequency);
+    m.clickPitch = slotValue (base.clickPitch, a, ranges::clickPitch);
+
+    const float b = lane (MotionLane::SynthParamB).currentModulation (envScale);
+    m.impulseResonance = slotValue (base.impulseResonance, b, ranges::impulseResonance);
+    m.fmIndex = slotValue (base.fmIndex, b, ranges::fmIndex);
+    m.waveshapeTone = slotValue (base.waveshapeTone, b, ranges::waveshapeTone);
+    m.additiveInharmonicity = slotValue (base.additiveInharmonicity, b, ranges::additiveInharmonicity);
+    m.airBandwidth = slotValue (base.airBandwidth, b, ranges::airBandwidth);
+    m.clickSweep = slotValue (base.clickSweep, b, ranges::clickSweep);
+    return m;
+}
+
+// +80 dBFS: far above any real signal, far below where shaping gains could overflow a filter.
+inline constexpr float maxInputMagnitude = 1.0e4f;
+
+/** A sample that is NaN or infinite is processed as silence, and an absurdly large one is held at
+    +80 dBFS, so no filter or envelope state is ever poisoned. */
+inline float safeInput (float x)
+{
+    return std::isfinite (x) ? std::clamp (x, -maxInputMagnitude, maxInputMagnitude) : 0.0f;
+}
+
+} // namespace engine_detail
+
+// One block's settings, and what it gathers for the meters.
+template <typename Parts>
+struct BasicProcessingEngine<Parts>::Block
+{
+    ModulatedParameters base; // the block's values, the gliding ones where their ramps are
+    bool motionActive;
+    bool cycleEnabled;
+    int cycleMode;
+    int cycleHoldIndex;
+    int numChannels;
+    int numSamples;
+    float* const* channelData;
+    float attackPeak = 0.0f; // the largest attack envelope
+    bool anyHit = false;     // a hit shows as full activity even where the attack envelope barely rises
+    GainChangeTracker gainChange {};
+};
+
+// A run of samples processed stage by stage, frame-wide first and then channel by channel. The
+// values go to the channels at its first sample only, and a trigger can only fall on its last.
+template <typename Parts>
+struct BasicProcessingEngine<Parts>::Segment
+{
+    int start = 0;
+    int end = 0;
+    bool gliding = false; // the ramps moved on at the first sample
+    bool pushes = false;  // the channels take `pushed` at the first sample
+    ModulatedParameters pushed {};
+    bool shaping = false; // the channels' shaped inputs differ from their safe inputs
+    bool triggers = false;
+    SynthType triggerType = SynthType::Noise;
+    ModulatedParameters triggerValues {}; // the lanes' values at the trigger, for the cycled type
+};
+
+template <typename Parts>
+BasicProcessingEngine<Parts>::BasicProcessingEngine()
+    : motionLfos { Lfo (44100.0), Lfo (44100.0), Lfo (44100.0),
+                   Lfo (44100.0), Lfo (44100.0), Lfo (44100.0),
+                   Lfo (44100.0), Lfo (44100.0), Lfo (44100.0) },
+      envelopeFollower (44100.0)
+{
+    retriggerGuardSamples = static_cast<int> (std::round (engine_detail::retriggerGuardSeconds * sampleRate));
+}
+
+template <typename Parts>
+void BasicProcessingEngine<Parts>::prepare (double newSampleRate, int /*maximumBlockSize*/, int newNumChannels)
+{
+    sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
+    numChannels = std::max (newNumChannels, 0);
+    retriggerGuardSamples = static_cast<int> (std::round (engine_detail::retriggerGuardSeconds * sampleRate));
+    ramps.prepare (static_cast<int> (std::round (engine_detail::rampSeconds * sampleRate)));
+
+    const auto channels = static_cast<std::size_t> (numChannels);
+    transientCores.clear();
+    bodyProcessors.clear();
+    synthEngines.clear();
+    outputStages.clear();
+    channelSynthTypes.clear();
+    transientCores.reserve (channels);
+    bodyProcessors.reserve (channels);
+    synthEngines.reserve (channels);
+    outputStages.reserve (channels);
+    channelSynthTypes.reserve (channels);
+
+    for (std::size_t ch = 0; ch < channels; ++ch)
+    {
+        transientCores.emplace_back (sampleRate);
+        bodyProcessors.emplace_back (sampleRate);
+        synthEngines.emplace_back (sampleRate);
+        outputStages.emplace_back (sampleRate, engine_detail::outputStageMaxLatencyMs);
+        channelSynthTypes.push_back (SynthType::Noise);
+    }
+
+    samplesSinceTrigger = retriggerGuardSamples;
+    frameInputs.assign (channels, 0.0f);
+    segmentInputs.assign (channels * 3 * static_cast<std::size_t> (modulationInterval), 0.0f);
+    hitDetector = HitDetector (sampleRate, numChannels);
+
+    for (auto& lfo : motionLfos)
+        lfo.setSampleRate (sampleRate);
+
+    envelopeFollower.setSampleRate (sampleRate);
+}
+
+template <typename Parts>
+void BasicProcessingEngine<Parts>::reset()
+{
+    for (auto& core : transientCores) core.reset();
+    for (auto& body : bodyProcessors) body.reset();
+    for (auto& synth : synthEngines) synth.reset();
+    for (auto& stage : outputStages) stage.reset();
+    for (auto& lfo : motionLfos) lfo.reset();
+    envelopeFollower.reset();
+    ramps.reset();
+
+    std::fill (channelSynthTypes.begin(), channelSynthTypes.end(), SynthType::Noise);
+    samplesSinceTrigger = retriggerGuardSamples;
+    hitDetector.reset();
+    cycleIndex = 0;
+    holdCounter = 0;
+    pingPongForward = true;
+    transientActivity = 0.0f;
+    gainChange = 0.0f;
+    randomState = 12345;
+}
+
+// Everything the block calls is inlined into it (flatten), so the whole pass is compiled for AVX2 too.
+template <typename Parts>
+ORLUNE_CPU_SPECIFIC_EXACT __attribute__ ((flatten)) void
+    BasicProcessingEngine<Parts>::process (ChannelView channels, const BlockSettings& settings, const MotionSettings* motion)
+{
+    const int numProcessed = std::min ({ static_cast<int> (transientCores.size()),
+                                         static_cast<int> (bodyProcessors.size()),
+                                         static_cast<int> (synthEngines.size()),
+                                         static_cast<int> (outputStages.size()),
+                                         channels.numChannels });
+    if (numProcessed <= 0 || channels.numSamples <= 0)
+        return;
+
+    Block block { settings.values, hasEnabledMotion (motion), settings.cycleEnabled, settings.cycleMode,
+                  settings.cycleHoldIndex, numProcessed, channels.numSamples, channels.channels };
+    if (block.motionActive)
+        applyMotionSettings (*motion);
+
+    const auto& v = settings.values;
+    ramps.setTargets (v.attack, v.sustain, v.bodyGain, v.bodyTilt, v.synthLevel, settings.dryWet, settings.outputGain);
+    takeRampedValues (block.base);
+    pushBlockValues (block, synthTypeFromIndex (settings.synthEngineIndex));
+
+    for (int start = 0; start < block.numSamples;)
+    {
+        const Segment segment = analyseSegment (block, start);
+        renderSegment (segment, block);
+        start = segment.end;
+    }
+
+    const float activity = block.anyHit ? 1.0f : block.attackPeak;
+    transientActivity = activity > transientActivity ? activity : transientActivity * 0.95f + activity * 0.05f;
+    gainChange = gainChange * 0.9f + block.gainChange.get() * 0.1f;
+}
+
+template <typename Parts>
+void BasicProcessingEngine<Parts>::takeRampedValues (ModulatedParameters& values) const
+{
+    values.attack = ramps.attack.getCurrent();
+    values.sustain = ramps.sustain.getCurrent();
+    values.bodyGain = ramps.bodyGain.getCurrent();
+    values.bodyTilt = ramps.bodyTilt.getCurrent();
+    values.synthLevel = ramps.synthLevel.getCurrent();
+}
+
+template <typename Parts>
+void BasicProcessingEngine<Parts>::pushBlockValues (const Block& block, SynthType manualType)
+{
+    const auto& base = block.base;
+    for (std::size_t ch = 0; ch < static_cast<std::size_t> (block.numChannels); ++ch)
+    {
+        transientCores[ch].setAttackGain (base.attack);
+        transientCores[ch].setSustainGain (base.sustain);
+        bodyProcessors[ch].setGain (base.bodyGain);
+        bodyProcessors[ch].setTilt (base.bodyTilt);
+        bodyProcessors[ch].setDamping (base.bodyDamp);
+
+        auto& synth = synthEngines[ch];
+        if (! block.cycleEnabled)
+        {
+            synth.setType (manualType);
+            channelSynthTypes[ch] = manualType;
+        }
+        synth.setGain (base.synthLevel);
+        synth.setDecayRate (base.synthDecay);
+        engine_detail::applyAllSynthParameters (synth, base);
+
+        outputStages[ch].setDryWet (ramps.dryWet.getCurrent());
+        outputStages[ch].setGain (ramps.outputGain.getCurrent());
+    }
+}
+
+// The frame-wide work of a segment: the safe inputs, the values pushed at its first sample, the
+// hit detection and trigger decision (which ends the segment), then the shaping. Detection and
+// shaping are linked: every channel's core would follow the same detector with the same settings,
+// so the first core serves them all.
+template <typename Parts>
+typename BasicProcessingEngine<Parts>::Segment BasicProcessingEngine<Parts>::analyseSegment (Block& block, int start)
+{
+    Segment segment;
+    segment.start = start;
+    segment.end = std::min (block.numSamples, (start / modulationInterval + 1) * modulationInterval);
+
+    // While a ramp glides every sample pushes the values on, so its segments are one sample long;
+    // with motion the lanes push theirs at every modulation interval of the block.
+    segment.gliding = ramps.isGliding();
+    if (segment.gliding)
+    {
+        segment.end = start + 1;
+        ramps.advance();
+        takeRampedValues (block.base);
+    }
+    segment.pushes = segment.gliding || (block.motionActive && start % modulationInterval == 0);
+    segment.pushed = block.base;
+
+    readInputs (block, start, static_cast<std::size_t> (segment.end - start));
+    findTrigger (block, segment);
+    shapeInputs (block, segment);
+    return segment;
+}
+
+// The safe inputs of each channel, and per frame their largest magnitude and their sum.
+template <typename Parts>
+void BasicProcessingEngine<Parts>::readInputs (const Block& block, int start, std::size_t count)
+{
+    std::fill_n (frames.detector.begin(), count, 0.0f);
+    std::fill_n (frames.mono.begin(), count, 0.0f);
+
+    for (std::size_t ch = 0; ch < static_cast<std::size_t> (block.numChannels); ++ch)
+    {
+        const float* in = block.channelData[ch] + start;
+        float* dry = dryInput (ch);
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const float x = engine_detail::safeInput (in[i]);
+            dry[i] = x;
+            frames.detector[i] = std::max (frames.detector[i], std::abs (x));
+            frames.mono[i] += x;
+        }
+    }
+}
+
+// Runs the envelope, the hit detector and the lanes frame by frame up to the first trigger,
+// which becomes the segment's last frame.
+template <typename Parts>
+void BasicProcessingEngine<Parts>::findTrigger (Block& block, Segment& segment)
+{
+    const auto channels = static_cast<std::size_t> (block.numChannels);
+    float envScale = 1.0f;
+
+    for (int n = segment.start; n < segment.end; ++n)
+    {
+        const auto i = static_cast<std::size_t> (n - segment.start);
+        if (block.motionActive)
+        {
+            const float envelope = envelopeFollower.process (frames.mono[i] / static_cast<float> (block.numChannels));
+            envScale = 0.25f + 0.75f * std::clamp (envelope, 0.0f, 1.0f);
+            if (n == segment.start && segment.pushes)
+                segment.pushed = engine_detail::modulatedParameters (motionLfos, block.base, envScale);
+        }
+
+        for (std::size_t ch = 0; ch < channels; ++ch)
+            frameInputs[ch] = dryInput (ch)[i];
+        const bool hit = hitDetector.process (frameInputs.data(), block.numChannels);
+        block.anyHit = block.anyHit || hit;
+
+        samplesSinceTrigger = std::min (samplesSinceTrigger + 1, retriggerGuardSamples);
+        if (hit && samplesSinceTrigger >= retriggerGuardSamples)
+        {
+            samplesSinceTrigger = 0;
+            segment.triggers = true;
+            segment.end = n + 1;
+
+            // Every channel gets the type the cycle is on; it moves on after the frame.
+            if (block.cycleEnabled)
+            {
+                segment.triggerType = synthTypeFromIndex (cycleIndex);
+                if (block.motionActive)
+                    segment.triggerValues = engine_detail::modulatedParameters (motionLfos, block.base, envScale);
+                advanceEngineCycle (block.cycleMode, block.cycleHoldIndex);
+            }
+        }
+
+        if (block.motionActive)
+            for (auto& lfo : motionLfos)
+                lfo.advance();
+    }
+}
+
+// Advances the linked core over the segment and shapes every channel by its factors; the gain
+// change of a frame is that of its factors, the same for every channel.
+template <typename Parts>
+void BasicProcessingEngine<Parts>::shapeInputs (Block& block, Segment& segment)
+{
+    // A local copy of the core, which the compiler can keep in registers through the loop.
+    auto core = transientCores.front();
+    if (segment.pushes)
+    {
+        core.setAttackGain (segment.pushed.attack);
+        core.setSustainGain (segment.pushed.sustain);
+    }
+
+    const auto count = static_cast<std::size_t> (segment.end - segment.start);
+    segment.shaping = core.isShaping();
+    float peak = block.attackPeak;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        core.advance (frames.detector[i]);
+        peak = core.maxWithAttackEnvelope (peak);
+        frames.attackFactor[i] = core.attackFactor();
+        frames.sustainFactor[i] = core.sustainFactor();
+    }
+    block.attackPeak = peak;
+    transientCores.front() = core;
+
+    if (! segment.shaping)
+        return;
+
+    for (std::size_t ch = 0; ch < static_cast<std::size_t> (block.numChannels); ++ch)
+    {
+        const float* dry = dryInput (ch);
+        float* shaped = shapedInput (ch);
+        for (std::size_t i = 0; i < count; ++i)
+            shaped[i] = dry[i] * frames.attackFactor[i] * frames.sustainFactor[i];
+    }
+
+    for (std::size_t i = 0; i < count; ++i)
+        if (frames.detector[i] > 0.0001f)
+            block.gainChange.add (frames.attackFactor[i] * frames.sustainFactor[i]);
+}
+
+// The channels' bodies, synthesized layers and outputs over a segment, from the inputs the
+// frame-wide pass left.
+template <typename Parts>
+void BasicProcessingEngine<Parts>::renderSegment (const Segment& segment, const Block& block)
+{
+    const auto channels = static_cast<std::size_t> (block.numChannels);
+    for (std::size_t ch = 0; ch < channels; ++ch)
+        pushChannelValues (ch, segment);
+
+    const auto length = static_cast<std::size_t> (segment.end - segment.start);
+    const auto untriggered = segment.triggers ? length - 1 : length;
+    renderRun (segment, block, 0, untriggered);
+
+    if (segment.triggers)
+    {
+        for (std::size_t ch = 0; ch < channels; ++ch)
+            triggerChannel (ch, segment, block);
+        renderRun (segment, block, untriggered, length);
+    }
+}
+
+template <typename Parts>
+void BasicProcessingEngine<Parts>::pushChannelValues (std::size_t ch, const Segment& segment)
+{
+    if (segment.pushes)
+    {
+        const auto& p = segment.pushed;
+        auto& body = bodyProcessors[ch];
+        body.setGain (p.bodyGain);
+        body.setTilt (p.bodyTilt);
+        body.setDamping (p.bodyDamp);
+
+        auto& synth = synthEngines[ch];
+        synth.setGain (p.synthLevel);
+        synth.setDecayRate (p.synthDecay);
+        engine_detail::applySynthParametersForType (synth, channelSynthTypes[ch], p);
+    }
+
+    if (segment.gliding)
+    {
+        outputStages[ch].setDryWet (ramps.dryWet.getCurrent());
+        outputStages[ch].setGain (ramps.outputGain.getCurrent());
+    }
+}
+
+// Every channel gets the type the cycle was on at the trigger.
+template <typename Parts>
+void BasicProcessingEngine<Parts>::triggerChannel (std::size_t ch, const Segment& segment, const Block& block)
+{
+    auto& synth = synthEngines[ch];
+    if (block.cycleEnabled)
+    {
+        synth.setType (segment.triggerType);
+        channelSynthTypes[ch] = segment.triggerType;
+        if (block.motionActive)
+            engine_detail::applySynthParametersForType (synth, segment.triggerType, segment.triggerValues);
+    }
+
+    bodyProcessors[ch].startBody();
+    synth.trigger();
+}
+
+// Samples [from, to) of a segment on every channel, stage after stage. The bodies go two channels
+// at a time: their recursions are independent, so the processor overlaps them.
+template <typename Parts>
+void BasicProcessingEngine<Parts>::renderRun (const Segment& segment, const Block& block, std::size_t from, std::size_t to)
+{
+    const auto channels = static_cast<std::size_t> (block.numChannels);
+    const auto count = to - from;
+    const auto bodyInput = [this, &segment] (std::size_t ch) { return segment.shaping ? shapedInput (ch) : dryInput (ch); };
+
+    std::size_t ch = 0;
+    for (; ch + 1 < channels; ch += 2)
+        Body::process (bodyProcessors[ch], bodyProcessors[ch + 1], bodyInput (ch) + from, bodyInput (ch + 1) + from,
+                                wetSignal (ch) + from, wetSignal (ch + 1) + from, count);
+    if (ch < channels)
+        bodyProcessors[ch].process (bodyInput (ch) + from, wetSignal (ch) + from, count);
+
+    for (ch = 0; ch < channels; ++ch)
+    {
+        float* wet = wetSignal (ch) + from;
+        synthEngines[ch].addTo (wet, count);
+        outputStages[ch].process (dryInput (ch) + from, wet, block.channelData[ch] + segment.start + from, count);
+    }
+}
+
+template <typename Parts>
+void BasicProcessingEngine<Parts>::Ramps::prepare (int lengthSamples)
+{
+    for (auto* ramp : { &attack, &sustain, &bodyGain, &bodyTilt, &synthLevel, &dryWet, &outputGain })
+        ramp->setLength (lengthSamples);
+    reset();
+}
+
+template <typename Parts>
+void BasicProcessingEngine<Parts>::Ramps::reset()
+{
+    for (auto* ramp : { &attack, &sustain, &bodyGain, &bodyTilt, &synthLevel, &dryWet, &outputGain })
+        ramp->reset();
+}
+
+template <typename Parts>
+void BasicProcessingEngine<Parts>::Ramps::setTargets (float attackDb, float sustainDb, float bodyGainLinear, float bodyTiltDb,
+                                          float synthLevelLinear, float dryWetAmount, float outputGainLinear)
+{
+    attack.setTarget (attackDb);
+    sustain.setTarget (sustainDb);
+    bodyGain.setTarget (bodyGainLinear);
+    bodyTilt.setTarget (bodyTiltDb);
+    synthLevel.setTarget (synthLevelLinear);
+    dryWet.setTarget (dryWetAmount);
+    outputGain.setTarget (outputGainLinear);
+}
+
+template <typename Parts>
+bool BasicProcessingEngine<Parts>::Ramps::isGliding() const
+{
+    return attack.isGliding() || sustain.isGliding() || bodyGain.isGliding() || bodyTilt.isGliding()
+        || synthLevel.isGliding() || dryWet.isGliding() || outputGain.isGliding();
+}
+
+template <typename Parts>
+void BasicProcessingEngine<Parts>::Ramps::advance()
+{
+    for (auto* ramp : { &attack, &sustain, &bodyGain, &bodyTilt, &synthLevel, &dryWet, &outputGain })
+        ramp->next();
+}
+
+template <typename Parts>
+double BasicProcessingEngine<Parts>::tailSeconds (double rate, float synthLevel, int synthEngineIndex, bool cycleEnabled,
+                                      float noiseDuration, float impulseFrequency, float impulseResonance,
+                                      const MotionSettings* motion)
+{
+    const auto laneOn = [motion] (MotionLane lane)
+    {
+        return motion != nullptr && motion->lanes[static_cast<std::size_t> (motionLaneIndex (lane))].enabled;
+    };
+
+    Synth synth (rate);
+    synth.setGain (laneOn (MotionLane::SynthLevel) ? 1.0f : synthLevel);
+    if (synth.isSilent())
+        return 0.0;
+
+    // With a slot moving, its generators may ring as long as the slot's range allows.
+    const bool slotA = laneOn (MotionLane::SynthParamA);
+    const bool slotB = laneOn (MotionLane::SynthParamB);
+    synth.setNoiseDuration (slotA ? ranges::noiseDuration.maximum : noiseDuration);
+    synth.setImpulseFrequency (slotA ? ranges::impulseFrequency.minimum : impulseFrequency);
+    synth.setImpulseResonance (slotB ? ranges::impulseResonance.maximum : impulseResonance);
+
+    std::size_t longest = synth.soundLengthSamples (synthTypeFromIndex (synthEngineIndex));
+    if (cycleEnabled)
+        for (int type = 0; type < synthTypeCount; ++type)
+            longest = std::max (longest, synth.soundLengthSamples (static_cast<SynthType> (type)));
+
+    return static_cast<double> (longest) / synth.getSampleRate();
+}
+
+template <typename Parts>
+SynthType BasicProcessingEngine<Parts>::getChannelSynthType (int channel) const
+{
+    if (channel < 0 || channel >= static_cast<int> (channelSynthTypes.size()))
+        return SynthType::Noise;
+
+    return channelSynthTypes[static_cast<std::size_t> (channel)];
+}
+
+template <typename Parts>
+SynthType BasicProcessingEngine<Parts>::synthTypeFromIndex (int index)
+{
+    return static_cast<SynthType> (((index % synthTypeCount) + synthTypeCount) % synthTypeCount);
+}
+
+template <typename Parts>
+int BasicProcessingEngine<Parts>::holdCountFromIndex (int holdIndex)
+{
+    switch (holdIndex)
+    {
+        case 1:  return 2;
+        case 2:  return 4;
+        case 3:  return 8;
+        default: return 1;
+    }
+}
+
+template <typename Parts>
+void BasicProcessingEngine<Parts>::advanceEngineCycle (int mode, int holdIndex)
+{
+    if (++holdCounter < holdCountFromIndex (holdIndex))
+        return;
+
+    holdCounter = 0;
+
+    constexpr int last = synthTypeCount - 1;
+
+    if (mode == static_cast<int> (CycleMode::Random))
+    {
+        randomState ^= randomState << 13;
+        randomState ^= randomState >> 17;
+        randomState ^= randomState << 5;
+        cycleIndex = static_cast<int> (randomState % static_cast<std::uint32_t> (synthTypeCount));
+    }
+    else if (mode == static_cast<int> (CycleMode::PingPong))
+    {
+        if (pingPongForward)
+        {
+            if (cycleIndex < last)
+            {
+                ++cycleIndex;
+            }
+            else
+            {
+                pingPongForward = false;
+                cycleIndex = last - 1;
+            }
+        }
+        else if (cycleIndex != 0)
+        {
+            --cycleIndex;
+        }
+        else
+        {
+            pingPongForward = true;
+            cycleIndex = 1;
+        }
+    }
+    else
+    {
+        cycleIndex = (cycleIndex + 1) % synthTypeCount;
+    }
+}
+
+template <typename Parts>
+bool BasicProcessingEngine<Parts>::hasEnabledMotion (const MotionSettings* motion)
+{
+    return motion != nullptr
+        && std::any_of (motion->lanes.begin(), motion->lanes.end(), [] (const auto& lane) { return lane.enabled; });
+}
+
+template <typename Parts>
+void BasicProcessingEngine<Parts>::applyMotionSettings (const MotionSettings& motion)
+{
+    envelopeFollower.setSensitivity (motion.envSensitivity);
+    envelopeFollower.setAttackMs (motion.envAttackMs);
+    envelopeFollower.setReleaseMs (motion.envReleaseMs);
+
+    for (std::size_t lane = 0; lane < motionLfos.size(); ++lane)
+    {
+        const auto& settings = motion.lanes[lane];
+        auto& lfo = motionLfos[lane];
+        lfo.setEnabled (settings.enabled);
+        lfo.setDepth (settings.depth);
+        lfo.setShape (lfoShapeFromIndex (settings.shapeIndex));
+        lfo.setTempoDivision (tempoSyncDivisionFromIndex (settings.rateIndex));
+        lfo.setBpm (motion.bpm);
+    }
+}
+
+template <typename Parts>
+int BasicProcessingEngine<Parts>::motionLaneIndex (MotionLane lane)
+{
+    return static_cast<int> (lane);
+}
+
+template <typename Parts>
+float BasicProcessingEngine<Parts>::modulate (MotionLane lane, float base, float minimum, float maximum, float envScale)
+{
+    return motionLfos[static_cast<std::size_t> (motionLaneIndex (lane))].modulateWithEnvelope (base, minimum, maximum, envScale);
+}
+
+template <typename Parts>
+float BasicProcessingEngine<Parts>::modulation (MotionLane lane, float envScale)
+{
+    return motionLfos[static_cast<std::size_t> (motionLaneIndex (lane))].modulationWithEnvelope (envScale);
+}
+
+} // namespace velmora::orlune::dsp
