@@ -1,6 +1,6 @@
 // The transient generators one at a time (mono, reported per sample) and the stages of the signal
 // path (two per-channel instances, or the hit detector linking both channels, reported per stereo
-// frame). The "Literal/" runs time the classes as first written (tests/dsp/reference), every
+// frame). The "Literal/" runs time the classes as first written (tests/support/reference), every
 // formula evaluated per sample, for comparison.
 
 #include "BenchSupport.h"
@@ -17,14 +17,14 @@
 #include "dsp/OutputStage.h"
 #include "dsp/TransientCore.h"
 #include "dsp/WaveshapeTransient.h"
-#include "reference/ReferenceAdditiveTransient.h"
-#include "reference/ReferenceBodyProcessor.h"
-#include "reference/ReferenceClickTransient.h"
-#include "reference/ReferenceFilteredImpulse.h"
-#include "reference/ReferenceFilteredNoiseTransient.h"
-#include "reference/ReferenceFmTransient.h"
-#include "reference/ReferenceNoiseBurst.h"
-#include "reference/ReferenceWaveshapeTransient.h"
+#include "support/reference/ReferenceAdditiveTransient.h"
+#include "support/reference/ReferenceBodyProcessor.h"
+#include "support/reference/ReferenceClickTransient.h"
+#include "support/reference/ReferenceFilteredImpulse.h"
+#include "support/reference/ReferenceFilteredNoiseTransient.h"
+#include "support/reference/ReferenceFmTransient.h"
+#include "support/reference/ReferenceNoiseBurst.h"
+#include "support/reference/ReferenceWaveshapeTransient.h"
 
 #include <algorithm>
 #include <array>

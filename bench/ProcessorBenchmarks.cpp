@@ -1,6 +1,6 @@
 // The whole processor, as a host runs it, for each factory preset on a stereo drum groove; and the
 // processing engine alone with each preset's values, beside the same engine compiled over the
-// literal DSP classes (tests/dsp/reference), for a before-and-after under the same conditions.
+// literal DSP classes (tests/support/reference), for a before-and-after under the same conditions.
 
 #include "BenchSupport.h"
 
@@ -8,7 +8,7 @@
 #include "plugin/EngineParameterReader.h"
 #include "plugin/PluginProcessor.h"
 #include "presets/FactoryPresets.h"
-#include "reference/LiteralEngine.h"
+#include "support/reference/LiteralEngine.h"
 
 #include <juce_events/juce_events.h>
 

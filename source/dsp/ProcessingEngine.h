@@ -205,7 +205,7 @@ private:
     SegmentFrames frames;
 };
 
+// Its members are defined in ProcessingEngineImpl.h and built in ProcessingEngine.cpp.
 using ProcessingEngine = BasicProcessingEngine<OptimisedParts>;
-extern template class BasicProcessingEngine<OptimisedParts>;
 
 } // namespace velmora::orlune::dsp

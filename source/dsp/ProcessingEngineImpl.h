@@ -5,6 +5,7 @@
 
 #include "dsp/ProcessingEngine.h"
 
+#include "dsp/CpuSpecific.h"
 #include "dsp/EngineParameters.h"
 #include "dsp/GainChangeTracker.h"
 
@@ -216,6 +217,7 @@ void BasicProcessingEngine<Parts>::reset()
 }
 
 // Everything the block calls is inlined into it (flatten), so the whole pass is compiled for AVX2 too.
+// The attributes hold where no explicit instantiation was declared before this definition.
 template <typename Parts>
 ORLUNE_CPU_SPECIFIC_EXACT __attribute__ ((flatten)) void
     BasicProcessingEngine<Parts>::process (ChannelView channels, const BlockSettings& settings, const MotionSettings* motion)

@@ -129,8 +129,8 @@ private:
 using SynthEngine = BasicSynthEngine<OptimisedGenerators>;
 extern template class BasicSynthEngine<OptimisedGenerators>;
 
-// Defined in the header: the engine's sample loop inlines the per-sample functions, and the tests
-// build an engine over other generator classes.
+// Defined in the header, as the tests build an engine over other generator classes. The per-sample
+// functions are inline, so the engine's sample loop inlines them.
 
 template <typename Generators>
 BasicSynthEngine<Generators>::BasicSynthEngine(double initialSampleRate)
@@ -241,7 +241,7 @@ std::size_t BasicSynthEngine<Generators>::soundLengthSamples(SynthType generator
 }
 
 template <typename Generators>
-float BasicSynthEngine<Generators>::process()
+inline float BasicSynthEngine<Generators>::process()
 {
     if (!active || gain < silenceGain)
         return 0.0f;
@@ -260,7 +260,7 @@ float BasicSynthEngine<Generators>::process()
 }
 
 template <typename Generators>
-void BasicSynthEngine<Generators>::addTo(float* out, std::size_t numSamples)
+inline void BasicSynthEngine<Generators>::addTo(float* out, std::size_t numSamples)
 {
     if (!active || gain < silenceGain)
         return;
@@ -280,7 +280,7 @@ void BasicSynthEngine<Generators>::addTo(float* out, std::size_t numSamples)
 
 template <typename Generators>
 template <typename Generator>
-void BasicSynthEngine<Generators>::addFrom(Generator& generator, float* __restrict out, std::size_t numSamples)
+inline void BasicSynthEngine<Generators>::addFrom(Generator& generator, float* __restrict out, std::size_t numSamples)
 {
     for (std::size_t i = 0; i < numSamples; ++i)
     {
@@ -295,13 +295,13 @@ void BasicSynthEngine<Generators>::addFrom(Generator& generator, float* __restri
 }
 
 template <typename Generators>
-bool BasicSynthEngine<Generators>::hasValidType() const
+inline bool BasicSynthEngine<Generators>::hasValidType() const
 {
     return static_cast<std::uint32_t>(type) <= static_cast<std::uint32_t>(SynthType::Click);
 }
 
 template <typename Generators>
-float BasicSynthEngine<Generators>::processSelected()
+inline float BasicSynthEngine<Generators>::processSelected()
 {
     switch (type)
     {
@@ -317,7 +317,7 @@ float BasicSynthEngine<Generators>::processSelected()
 }
 
 template <typename Generators>
-bool BasicSynthEngine<Generators>::selectedIsActive() const
+inline bool BasicSynthEngine<Generators>::selectedIsActive() const
 {
     switch (type)
     {

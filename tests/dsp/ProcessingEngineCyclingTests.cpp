@@ -9,7 +9,7 @@ namespace
 {
 
 /** One block of 100 ms holding a single 5 ms pulse at its start: one trigger event per block. */
-juce::AudioBuffer<float> pulseBlock()
+SignalBuffer pulseBlock()
 {
     return steps (2, 4800, { { 0, 0.5f }, { 240, 0.0f } });
 }

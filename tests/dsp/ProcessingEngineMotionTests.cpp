@@ -32,9 +32,9 @@ std::vector<float> bodyGainTrace (dsp::ProcessingEngine& engine, const dsp::Moti
                                   const std::vector<float>& levels, int numSamples,
                                   const std::vector<int>& blockSizes, float baseGain)
 {
-    juce::AudioBuffer<float> buffer (static_cast<int> (levels.size()), numSamples);
+    SignalBuffer buffer (static_cast<int> (levels.size()), numSamples);
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), levels[static_cast<std::size_t> (ch)], numSamples);
+        std::fill_n (buffer.getWritePointer (ch), numSamples, levels[static_cast<std::size_t> (ch)]);
 
     EngineSettings settings;
     settings.synthLevel = 0.0f;

@@ -12,21 +12,22 @@ using namespace orlune::test;
 
 constexpr int rampSamples = 960; // 20 ms at 48 kHz
 constexpr int blockSize = 256;
+constexpr float pi = 3.14159265358979f;
 constexpr int changeAt = 40 * blockSize;
 constexpr int totalSamples = changeAt + 8 * blockSize;
 
 /** A 150 Hz tone whose level swells and fades five times a second, so attack and sustain shaping
     act all the time; with a hit, it starts with a short burst 4 ms before the change so that a
     resonant synthesized layer rings across it. */
-juce::AudioBuffer<float> testSignal (bool withHit)
+SignalBuffer testSignal (bool withHit)
 {
-    juce::AudioBuffer<float> buffer (2, totalSamples);
+    SignalBuffer buffer (2, totalSamples);
     const int hitAt = changeAt - 192;
     for (int n = 0; n < totalSamples; ++n)
     {
         const float t = static_cast<float> (n) / static_cast<float> (engineTestRate);
-        const float swell = 0.5f - 0.3f * std::cos (2.0f * juce::MathConstants<float>::pi * 5.0f * t);
-        float x = swell * std::sin (2.0f * juce::MathConstants<float>::pi * 150.0f * t);
+        const float swell = 0.5f - 0.3f * std::cos (2.0f * pi * 5.0f * t);
+        float x = swell * std::sin (2.0f * pi * 150.0f * t);
         if (withHit && n >= hitAt && n < hitAt + 48)
             x += 0.9f * (((n - hitAt) % 2) == 0 ? 1.0f : -1.0f);
         buffer.setSample (0, n, x);
@@ -42,7 +43,7 @@ std::vector<float> render (const EngineSettings& before, const EngineSettings& a
     auto buffer = testSignal (withHit);
     forEachBlock (totalSamples, { blockSize }, [&] (int start, int length)
     {
-        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start, length);
+        SignalBuffer block (buffer.getArrayOfWritePointers(), 2, start, length);
         processBlock (engine, block, start < changeAt ? before : after);
     });
     const float* left = buffer.getReadPointer (0);
@@ -105,9 +106,8 @@ TEST (ProcessingEngineRamps, UnchangedSettingsAndTheFirstBlockTakeTheirValuesAtO
     loud.synthLevel = 0.0f;
     auto engine = preparedEngine (2);
     auto buffer = testSignal (false);
-    juce::AudioBuffer<float> first (buffer.getArrayOfWritePointers(), 2, changeAt, 64);
-    juce::AudioBuffer<float> input;
-    input.makeCopyOf (first); // a copy of a view would share its samples
+    SignalBuffer first (buffer.getArrayOfWritePointers(), 2, changeAt, 64);
+    const SignalBuffer input = first; // a copy owns its samples
     processBlock (engine, first, loud);
     for (int n = 0; n < 64; ++n)
         EXPECT_FLOAT_EQ (first.getSample (0, n), 1.5f * input.getSample (0, n)) << n;

@@ -7,9 +7,9 @@
 #include "dsp/SynthEngine.h"
 #include "dsp/TransientCore.h"
 #include "support/DrumSignal.h"
+#include "support/SignalBuffer.h"
 
 #include <gtest/gtest.h>
-#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
 #include <cmath>
@@ -88,7 +88,7 @@ inline EngineSettings settingsAwayFromDefaults()
     return s;
 }
 
-inline void processBlock (dsp::ProcessingEngine& engine, juce::AudioBuffer<float>& buffer, const EngineSettings& s,
+inline void processBlock (dsp::ProcessingEngine& engine, SignalBuffer& buffer, const EngineSettings& s,
                           const dsp::MotionSettings* motion = nullptr)
 {
     engine.process (buffer, s.attack, s.sustain, s.bodyGain, s.bodyTilt, s.bodyDamp, s.synthLevel, s.synthDecay,
@@ -114,12 +114,12 @@ void forEachBlock (int numSamples, const std::vector<int>& blockSizes, Visitor&&
 }
 
 /** Processes the buffer in place, block by block, as a host would. */
-inline void processInBlocks (dsp::ProcessingEngine& engine, juce::AudioBuffer<float>& buffer, const EngineSettings& s,
+inline void processInBlocks (dsp::ProcessingEngine& engine, SignalBuffer& buffer, const EngineSettings& s,
                              const dsp::MotionSettings* motion, const std::vector<int>& blockSizes)
 {
     forEachBlock (buffer.getNumSamples(), blockSizes, [&] (int start, int length)
     {
-        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+        SignalBuffer block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
         processBlock (engine, block, s, motion);
     });
 }
@@ -132,23 +132,23 @@ inline dsp::ProcessingEngine preparedEngine (int numChannels)
 }
 
 /** A piecewise constant signal, the same on every channel: each step gives its first sample and level. */
-inline juce::AudioBuffer<float> steps (int numChannels, int numSamples, const std::vector<std::pair<int, float>>& levels)
+inline SignalBuffer steps (int numChannels, int numSamples, const std::vector<std::pair<int, float>>& levels)
 {
-    juce::AudioBuffer<float> buffer (numChannels, numSamples);
+    SignalBuffer buffer (numChannels, numSamples);
     buffer.clear();
     for (const auto& [start, level] : levels)
         for (int ch = 0; ch < numChannels; ++ch)
-            juce::FloatVectorOperations::fill (buffer.getWritePointer (ch, start), level, numSamples - start);
+            std::fill_n (buffer.getWritePointer (ch, start), numSamples - start, level);
     return buffer;
 }
 
-inline juce::AudioBuffer<float> copyOf (const juce::AudioBuffer<float>& buffer)
+inline SignalBuffer copyOf (const SignalBuffer& buffer)
 {
-    return juce::AudioBuffer<float> (buffer);
+    return SignalBuffer (buffer);
 }
 
 /** The shared detector: the largest magnitude over the channels at every sample. */
-inline std::vector<float> linkedDetector (const juce::AudioBuffer<float>& buffer)
+inline std::vector<float> linkedDetector (const SignalBuffer& buffer)
 {
     std::vector<float> detector (static_cast<std::size_t> (buffer.getNumSamples()), 0.0f);
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
@@ -159,7 +159,7 @@ inline std::vector<float> linkedDetector (const juce::AudioBuffer<float>& buffer
 }
 
 /** The frames on which the engine's trigger events fall: a hit detector over the channels. */
-inline std::vector<int> hitFrames (const juce::AudioBuffer<float>& input)
+inline std::vector<int> hitFrames (const SignalBuffer& input)
 {
     dsp::HitDetector hits (engineTestRate, input.getNumChannels());
     std::vector<float> frame (static_cast<std::size_t> (input.getNumChannels()));
@@ -228,7 +228,7 @@ struct ReferenceChannel
 
 /** What the engine should make of the input with these settings, built from its parts. Returns the
     output and the number of trigger events of channel 0. */
-inline std::pair<juce::AudioBuffer<float>, int> referenceOutput (const juce::AudioBuffer<float>& input,
+inline std::pair<SignalBuffer, int> referenceOutput (const SignalBuffer& input,
                                                                  const EngineSettings& s, int blockSize)
 {
     auto output = copyOf (input);
@@ -255,8 +255,8 @@ inline std::pair<juce::AudioBuffer<float>, int> referenceOutput (const juce::Aud
 }
 
 /** Compares two buffers sample by sample over their common channels. */
-inline ::testing::AssertionResult samplesEqual (const juce::AudioBuffer<float>& actual,
-                                                const juce::AudioBuffer<float>& expected, int numChannels)
+inline ::testing::AssertionResult samplesEqual (const SignalBuffer& actual,
+                                                const SignalBuffer& expected, int numChannels)
 {
     for (int ch = 0; ch < numChannels; ++ch)
         for (int n = 0; n < expected.getNumSamples(); ++n)

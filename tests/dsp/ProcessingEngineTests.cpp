@@ -120,7 +120,7 @@ TEST (ProcessingEngineFlow, ProcessesOnlyChannelsThatAreBothPreparedAndPresent)
 
         // An engine with exactly the processed channels, fed with only those, gives the same result.
         auto exactEngine = preparedEngine (processed);
-        juce::AudioBuffer<float> exact (processed, input.getNumSamples());
+        SignalBuffer exact (processed, input.getNumSamples());
         for (int ch = 0; ch < processed; ++ch)
             exact.copyFrom (ch, 0, input, ch, 0, input.getNumSamples());
         processInBlocks (exactEngine, exact, settings, nullptr, { 512 });
@@ -139,7 +139,7 @@ TEST (ProcessingEngineFlow, DigitalSilenceDecaysTheActivityValuesBlockByBlock)
     settings.attack = 12.0f;
 
     // A long silent stretch first lets the detector's envelopes die away completely.
-    juce::AudioBuffer<float> silence (2, 48000);
+    SignalBuffer silence (2, 48000);
     silence.clear();
     processBlock (engine, silence, settings);
 
@@ -149,7 +149,7 @@ TEST (ProcessingEngineFlow, DigitalSilenceDecaysTheActivityValuesBlockByBlock)
         ASSERT_GT (before.transientActivity, 0.0f);
         ASSERT_GT (before.gainChange, 0.0f);
 
-        juce::AudioBuffer<float> quiet (2, 256);
+        SignalBuffer quiet (2, 256);
         quiet.clear();
         processBlock (engine, quiet, settings);
 
@@ -193,9 +193,9 @@ TEST (ProcessingEngineFlow, AHitOnOneChannelTriggersEveryChannelWithTheSameEngin
     ASSERT_EQ (engine.getCycleIndex(), 3);
 
     // Channel 0 steps up once; channel 1 stays silent, so everything it outputs is its synth.
-    juce::AudioBuffer<float> buffer (2, 2048);
+    SignalBuffer buffer (2, 2048);
     buffer.clear();
-    juce::FloatVectorOperations::fill (buffer.getWritePointer (0, 100), 0.25f, 2048 - 100);
+    std::fill_n (buffer.getWritePointer (0, 100), 2048 - 100, 0.25f);
 
     EngineSettings settings;
     settings.synthLevel = 0.3f;
@@ -279,7 +279,7 @@ TEST (ProcessingEngineTriggers, AKickUnderAHeldBassTriggers)
     // A 55 Hz note at 0.4 held from the start (faded in over 300 ms) and a kick at 0.2 with a 2 ms
     // beater click at 0.5 s: the transient core never flags here, but the hit detector hears it.
     const int kickStart = 24000;
-    juce::AudioBuffer<float> input (2, 48000);
+    SignalBuffer input (2, 48000);
     for (int n = 0; n < input.getNumSamples(); ++n)
     {
         const float t = static_cast<float> (n) / 48000.0f;

@@ -13,15 +13,15 @@
 #include "dsp/NoiseBurst.h"
 #include "dsp/WaveshapeTransient.h"
 
-#include "reference/ReferenceAdditiveTransient.h"
-#include "reference/ReferenceBodyProcessor.h"
-#include "reference/ReferenceClickTransient.h"
-#include "reference/ReferenceFilteredImpulse.h"
-#include "reference/ReferenceFilteredNoiseTransient.h"
-#include "reference/ReferenceFmTransient.h"
-#include "reference/ReferenceMotionLfo.h"
-#include "reference/ReferenceNoiseBurst.h"
-#include "reference/ReferenceWaveshapeTransient.h"
+#include "support/reference/ReferenceAdditiveTransient.h"
+#include "support/reference/ReferenceBodyProcessor.h"
+#include "support/reference/ReferenceClickTransient.h"
+#include "support/reference/ReferenceFilteredImpulse.h"
+#include "support/reference/ReferenceFilteredNoiseTransient.h"
+#include "support/reference/ReferenceFmTransient.h"
+#include "support/reference/ReferenceMotionLfo.h"
+#include "support/reference/ReferenceNoiseBurst.h"
+#include "support/reference/ReferenceWaveshapeTransient.h"
 
 #include <gtest/gtest.h>
 

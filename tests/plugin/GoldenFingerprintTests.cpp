@@ -32,7 +32,7 @@ std::vector<float> fingerprint (int program, double sampleRate)
     orlune::test::prepareProcessor (processor, sampleRate, blockSize);
 
     const int numSamples = static_cast<int> (seconds * sampleRate);
-    auto buffer = orlune::test::drumHits (2, numSamples, static_cast<int> (0.27 * sampleRate), 1, sampleRate);
+    auto buffer = orlune::test::drumHits<juce::AudioBuffer<float>> (2, numSamples, static_cast<int> (0.27 * sampleRate), 1, sampleRate);
     juce::MidiBuffer midi;
     for (int start = 0; start < numSamples; start += blockSize)
     {

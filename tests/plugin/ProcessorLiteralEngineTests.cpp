@@ -1,7 +1,7 @@
 // The whole processor, optimised, against the engine compiled over the literal DSP classes: every
 // factory preset over several seconds of a drum-like stereo input must agree within 1e-5.
 
-#include "dsp/reference/LiteralEngine.h"
+#include "support/reference/LiteralEngine.h"
 
 #include "plugin/EngineParameterReader.h"
 #include "plugin/PluginProcessor.h"

@@ -87,7 +87,7 @@ protected:
     /** Plays two seconds of drums through the processor block by block, noting the feed after each. */
     juce::AudioBuffer<float> playDrums (FeedTrace* feed = nullptr)
     {
-        auto buffer = orlune::test::drumHits (2, numHits * hitPeriod, hitPeriod);
+        auto buffer = orlune::test::drumHits<juce::AudioBuffer<float>> (2, numHits * hitPeriod, hitPeriod);
         juce::MidiBuffer midi;
         for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
         {
@@ -113,7 +113,7 @@ protected:
 
 TEST_F (ProcessorSound, EveryFactoryPresetKeepsDrumsFiniteAudibleAndRhythmic)
 {
-    const auto input = orlune::test::drumHits (2, numHits * hitPeriod, hitPeriod);
+    const auto input = orlune::test::drumHits<juce::AudioBuffer<float>> (2, numHits * hitPeriod, hitPeriod);
     const float inputRms = rmsOf (input, 0, input.getNumSamples());
 
     for (int program = 0; program < processor.getNumPrograms(); ++program)

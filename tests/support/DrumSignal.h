@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "support/SignalBuffer.h"
 
 #include <cmath>
 #include <cstdint>
@@ -9,12 +9,12 @@ namespace orlune::test
 {
 
 /** Drum-like hits, one every periodSamples: a decaying low sine with a pitch drop and a short noise
-    burst on top. Each channel is a little quieter than the one before and has its own noise. */
-inline juce::AudioBuffer<float> drumHits (int numChannels, int numSamples, int periodSamples, std::uint32_t seed = 1,
-                                          double sampleRate = 48000.0)
+    burst on top, in a SignalBuffer or a juce::AudioBuffer<float>. Each channel is a little quieter than the one before and has its own noise. */
+template <typename Buffer = SignalBuffer>
+Buffer drumHits (int numChannels, int numSamples, int periodSamples, std::uint32_t seed = 1, double sampleRate = 48000.0)
 {
     const auto rate = static_cast<float> (sampleRate);
-    juce::AudioBuffer<float> buffer (numChannels, numSamples);
+    Buffer buffer (numChannels, numSamples);
     for (int ch = 0; ch < numChannels; ++ch)
     {
         std::uint32_t noiseState = seed + static_cast<std::uint32_t> (ch) * 7919u;

@@ -3,15 +3,15 @@
 #include "dsp/ProcessingEngine.h"
 #include "dsp/SynthEngine.h"
 
-#include "ReferenceAdditiveTransient.h"
-#include "ReferenceBodyProcessor.h"
-#include "ReferenceClickTransient.h"
-#include "ReferenceFilteredImpulse.h"
-#include "ReferenceFilteredNoiseTransient.h"
-#include "ReferenceFmTransient.h"
-#include "ReferenceMotionLfo.h"
-#include "ReferenceNoiseBurst.h"
-#include "ReferenceWaveshapeTransient.h"
+#include "support/reference/ReferenceAdditiveTransient.h"
+#include "support/reference/ReferenceBodyProcessor.h"
+#include "support/reference/ReferenceClickTransient.h"
+#include "support/reference/ReferenceFilteredImpulse.h"
+#include "support/reference/ReferenceFilteredNoiseTransient.h"
+#include "support/reference/ReferenceFmTransient.h"
+#include "support/reference/ReferenceMotionLfo.h"
+#include "support/reference/ReferenceNoiseBurst.h"
+#include "support/reference/ReferenceWaveshapeTransient.h"
 
 namespace velmora::orlune::dsp
 {
@@ -38,8 +38,7 @@ struct LiteralParts
 };
 
 /** The processing engine's own code built over the literal classes: the reference the optimised
-    signal path is checked against. */
+    signal path is checked against; built in LiteralEngine.cpp. */
 using LiteralEngine = BasicProcessingEngine<LiteralParts>;
-extern template class BasicProcessingEngine<LiteralParts>;
 
 } // namespace velmora::orlune::dsp

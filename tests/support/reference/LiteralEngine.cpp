@@ -1,4 +1,4 @@
-#include "reference/LiteralEngine.h"
+#include "support/reference/LiteralEngine.h"
 
 #include "dsp/ProcessingEngineImpl.h"
 
