@@ -4,15 +4,18 @@
 // entry wired to the wrong place fails.
 
 #include "dsp/EngineParameters.h"
+#include "dsp/ProcessingEngine.h"
 #include "parameters/ParameterDefinitions.h"
 #include "plugin/EngineParameterReader.h"
 #include "plugin/PluginProcessor.h"
 #include "parameters/ParameterValues.h"
 #include "presets/FactoryPresets.h"
+#include "support/DrumSignal.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -160,6 +163,80 @@ TEST_F (EngineParameterWiring, DefaultsArriveAsTheCatalogueStates)
 
     for (std::size_t i = 0; i < arguments.size(); ++i)
         EXPECT_EQ (arguments[i], parameters::findParameter (processArguments[i])->defaultValue) << processArguments[i];
+}
+
+// Which setting each synth motion lane moves is stated by the catalogue (for the editor) and done by
+// the engine. A lane at full depth in the positive half of a slow square wave pushes its setting to
+// the top of the range from anywhere near the top, so while it moves a setting, the engine's output
+// does not depend on where that setting stands there; a setting it does not move still matters.
+
+constexpr double slotTestRate = 48000.0;
+
+/** One second of hits at the given base values with one synth lane on: full depth, a square wave
+    over four bars (positive for the whole second at 120 BPM). */
+std::vector<float> renderWithSlotLane (const dsp::EngineParameters& values, dsp::MotionLane lane)
+{
+    dsp::MotionSettings motion;
+    auto& settings = motion.lanes[static_cast<std::size_t> (lane)];
+    settings.enabled = true;
+    settings.depth = 1.0f;
+    settings.shapeIndex = static_cast<int> (dsp::LfoShape::Square);
+    settings.rateIndex = static_cast<int> (dsp::TempoSyncDivision::FourBars);
+
+    dsp::ProcessingEngine engine;
+    engine.prepare (slotTestRate, 512, 2);
+    auto buffer = orlune::test::drumHits (2, static_cast<int> (slotTestRate), 12000);
+    dsp::processWith (engine, buffer, values, &motion);
+    return { buffer.getReadPointer (0), buffer.getReadPointer (0) + buffer.getNumSamples() };
+}
+
+/** The catalogue's defaults with the given generator playing at full level. */
+dsp::EngineParameters defaultsPlaying (int generator)
+{
+    dsp::EngineParameters values;
+    for (const auto& definition : parameters::allParameters())
+        if (definition.engineValue != nullptr)
+            values.*definition.engineValue = definition.defaultValue;
+    values.synthEngine = static_cast<float> (generator);
+    values.synthLevel = 1.0f;
+    return values;
+}
+
+/** Whether the output with the lane on changes as the setting moves between 80 % and 100 % of its range. */
+bool outputDependsOn (const parameters::ParameterDefinition& setting, int generator, dsp::MotionLane lane)
+{
+    auto nearTop = defaultsPlaying (generator);
+    auto atTop = nearTop;
+    nearTop.*setting.engineValue = setting.maxValue - 0.2f * (setting.maxValue - setting.minValue);
+    atTop.*setting.engineValue = setting.maxValue;
+    return renderWithSlotLane (nearTop, lane) != renderWithSlotLane (atTop, lane);
+}
+
+TEST (SynthMotionSlots, EachLaneMovesTheSettingTheCatalogueNamesForIt)
+{
+    const std::pair<parameters::MotionSlot, dsp::MotionLane> slots[] = {
+        { parameters::MotionSlot::A, dsp::MotionLane::SynthParamA },
+        { parameters::MotionSlot::B, dsp::MotionLane::SynthParamB }
+    };
+
+    for (int generator = 0; generator < dsp::synthTypeCount; ++generator)
+    {
+        for (const auto& [slot, lane] : slots)
+        {
+            const auto* moved = parameters::slotParameter (generator, slot);
+            if (moved == nullptr)
+                continue;
+
+            EXPECT_FALSE (outputDependsOn (*moved, generator, lane)) << moved->id << " is not what its lane moves";
+
+            // The generator's other setting, which this lane leaves alone, still changes the sound.
+            const auto other = slot == parameters::MotionSlot::A ? parameters::MotionSlot::B : parameters::MotionSlot::A;
+            if (const auto* unmoved = parameters::slotParameter (generator, other))
+            {
+                EXPECT_TRUE (outputDependsOn (*unmoved, generator, lane)) << unmoved->id << " is moved by the other lane";
+            }
+        }
+    }
 }
 
 } // namespace
