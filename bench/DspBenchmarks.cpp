@@ -36,6 +36,7 @@ namespace
 {
 
 using namespace velmora::orlune::dsp;
+using namespace velmora::orlune::test;
 
 // A generator at its default settings, triggered again whenever its sound has ended, so every
 // sample measured belongs to a sounding transient.

@@ -84,7 +84,7 @@ void registerProcessorBenchmarks()
         const auto& name = presets::factoryPresetAt (i)->name;
         benchmark::RegisterBenchmark (("Processor/" + std::string (name)).c_str(), processorWithPreset, i);
         benchmark::RegisterBenchmark (("Engine/" + std::string (name)).c_str(), engineWithPreset<dsp::ProcessingEngine>, i);
-        benchmark::RegisterBenchmark (("Literal/Engine/" + std::string (name)).c_str(), engineWithPreset<dsp::LiteralEngine>, i);
+        benchmark::RegisterBenchmark (("Literal/Engine/" + std::string (name)).c_str(), engineWithPreset<test::LiteralEngine>, i);
     }
 }
 

@@ -8,6 +8,9 @@
 #include <atomic>
 #include <thread>
 
+namespace velmora::orlune::test
+{
+
 namespace
 {
 
@@ -31,7 +34,7 @@ TEST (DisplayHostedEditor, OpensAtItsSizeAndClosesRepeatedlyWhileProcessing)
         GTEST_SKIP() << "no X display";
 
     juce::String error;
-    auto plugin = orlune::test::loadBuiltVst3 (error);
+    auto plugin = velmora::orlune::test::loadBuiltVst3 (error);
     ASSERT_NE (plugin, nullptr) << error;
     plugin->prepareToPlay (48000.0, 256);
 
@@ -92,3 +95,5 @@ TEST (DisplayStandalone, RunsWithItsWindowWithoutCrashing)
     EXPECT_TRUE (process.isRunning()) << process.readAllProcessOutput();
     process.kill();
 }
+
+} // namespace velmora::orlune::test

@@ -1,16 +1,17 @@
 #include "dsp/AdditiveTransient.h"
 
-#include "GeneratorTestSupport.h"
+#include "support/GeneratorTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace velmora::orlune::dsp
+namespace velmora::orlune::test
 {
+using namespace dsp;
 namespace
 {
-using testsupport::render;
+using test::render;
 
 float sineOfCycles(float phase)
 {
@@ -41,7 +42,7 @@ TEST(AdditiveTransientTests, DefaultsAndDuration)
 TEST(AdditiveTransientTests, SettersClamp)
 {
     using A = AdditiveTransient;
-    testsupport::expectClamps<A>({
+    test::expectClamps<A>({
         { &A::setFundamental, &A::getFundamental, 10.0f, 50.0f },
         { &A::setFundamental, &A::getFundamental, 5000.0f, 2000.0f },
         { &A::setHarmonicDecay, &A::getHarmonicDecay, -1.0f, 0.0f },
@@ -139,7 +140,7 @@ TEST(AdditiveTransientTests, SoundLastsItsDurationAndStaysWithinUnitRange)
     additive.setBrightness(1.0f);
     additive.setNumHarmonics(16);
     additive.setInharmonicity(1.0f);
-    const auto samples = testsupport::expectSoundLength(additive, 4800);
+    const auto samples = test::expectSoundLength(additive, 4800);
     for (const float sample : samples)
         ASSERT_LE(std::abs(sample), 1.0f);
 }
@@ -147,8 +148,8 @@ TEST(AdditiveTransientTests, SoundLastsItsDurationAndStaysWithinUnitRange)
 TEST(AdditiveTransientTests, SilentUntilTriggeredAndRetriggerRestarts)
 {
     AdditiveTransient additive(44100.0);
-    testsupport::expectSilence(render(additive, 50));
-    testsupport::expectTriggerAndResetRestart(additive, 300);
+    test::expectSilence(render(additive, 50));
+    test::expectTriggerAndResetRestart(additive, 300);
 }
 } // namespace
-} // namespace velmora::orlune::dsp
+} // namespace velmora::orlune::test

@@ -8,6 +8,9 @@
 #include <functional>
 #include <vector>
 
+namespace velmora::orlune::test
+{
+
 using velmora::orlune::dsp::BodyProcessor;
 using velmora::orlune::dsp::DecayShape;
 
@@ -421,3 +424,5 @@ TEST(BodyProcessor, RunsAndChannelPairsMatchSampleBySampleProcessing)
         }
     }
 }
+
+} // namespace velmora::orlune::test

@@ -1,16 +1,17 @@
 #include "dsp/ClickTransient.h"
 
-#include "GeneratorTestSupport.h"
+#include "support/GeneratorTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace velmora::orlune::dsp
+namespace velmora::orlune::test
 {
+using namespace dsp;
 namespace
 {
-using testsupport::render;
+using test::render;
 
 float levelAt(std::size_t n, std::size_t length, float decayRate)
 {
@@ -32,7 +33,7 @@ TEST(ClickTransientTests, DefaultsAndDuration)
 TEST(ClickTransientTests, SettersClamp)
 {
     using C = ClickTransient;
-    testsupport::expectClamps<C>({
+    test::expectClamps<C>({
         { &C::setPitch, &C::getPitch, 20.0f, 50.0f },
         { &C::setPitch, &C::getPitch, 800.0f, 500.0f },
         { &C::setSweep, &C::getSweep, -1.0f, 0.0f },
@@ -47,7 +48,7 @@ TEST(ClickTransientTests, SettersClamp)
 TEST(ClickTransientTests, SoundLastsItsDurationAndStartsAtZero)
 {
     ClickTransient click(48000.0);
-    const auto samples = testsupport::expectSoundLength(click, 1440);
+    const auto samples = test::expectSoundLength(click, 1440);
     EXPECT_EQ(samples.front(), 0.0f);
 }
 
@@ -77,8 +78,8 @@ TEST(ClickTransientTests, FullSweepStartsAtFiveTimesThePitch)
 TEST(ClickTransientTests, SilentUntilTriggeredAndRetriggerRestarts)
 {
     ClickTransient click(44100.0);
-    testsupport::expectSilence(render(click, 50));
-    testsupport::expectTriggerAndResetRestart(click, 400);
+    test::expectSilence(render(click, 50));
+    test::expectTriggerAndResetRestart(click, 400);
 }
 } // namespace
-} // namespace velmora::orlune::dsp
+} // namespace velmora::orlune::test

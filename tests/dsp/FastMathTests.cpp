@@ -4,8 +4,9 @@
 
 #include <cmath>
 
-namespace velmora::orlune::dsp
+namespace velmora::orlune::test
 {
+using namespace dsp;
 namespace
 {
 
@@ -65,4 +66,4 @@ TEST(FastMathTests, TanhStaysWithinItsAbsoluteErrorBound)
 }
 
 } // namespace
-} // namespace velmora::orlune::dsp
+} // namespace velmora::orlune::test

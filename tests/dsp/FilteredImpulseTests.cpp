@@ -1,6 +1,6 @@
 #include "dsp/FilteredImpulse.h"
 
-#include "GeneratorTestSupport.h"
+#include "support/GeneratorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,14 @@
 #include <cmath>
 #include <vector>
 
-namespace velmora::orlune::dsp
+namespace velmora::orlune::test
 {
+using namespace dsp;
 namespace
 {
-using testsupport::render;
-using testsupport::renderTriggered;
-using testsupport::renderUntilIdle;
+using test::render;
+using test::renderTriggered;
+using test::renderUntilIdle;
 
 struct RingSummary
 {
@@ -89,7 +90,7 @@ TEST(FilteredImpulseTests, DecayMsSetsCapUntilNextSampleRateChange)
 TEST(FilteredImpulseTests, SettersClamp)
 {
     using I = FilteredImpulse;
-    testsupport::expectClamps<I>({
+    test::expectClamps<I>({
         { &I::setFrequency, &I::getFrequency, 20000.0f, 10000.0f },
         { &I::setFrequency, &I::getFrequency, 50.0f, 100.0f },
         { &I::setFrequency, &I::getFrequency, 1234.0f, 1234.0f },
@@ -102,7 +103,7 @@ TEST(FilteredImpulseTests, SettersClamp)
 TEST(FilteredImpulseTests, SilentUntilTriggered)
 {
     FilteredImpulse impulse(44100.0);
-    testsupport::expectSilence(render(impulse, 200));
+    test::expectSilence(render(impulse, 200));
 }
 
 TEST(FilteredImpulseTests, RingLengthsAt44k)
@@ -214,13 +215,10 @@ TEST(FilteredImpulseTests, UnknownFilterTypeIsSilentButStillEnds)
     impulse.setFilterType(static_cast<ImpulseFilterType>(3));
     const auto samples = renderTriggered(impulse);
     EXPECT_EQ(samples.size(), 101u);
-    testsupport::expectSilence(samples);
+    test::expectSilence(samples);
 }
 } // namespace
-} // namespace velmora::orlune::dsp
 
-namespace velmora::orlune::dsp
-{
 TEST(FilteredImpulseTests, SoundLengthIsTheRingFromSilenceWhateverTheFilterHolds)
 {
     for (const double rate : {44100.0, 192000.0})
@@ -247,4 +245,4 @@ TEST(FilteredImpulseTests, SoundLengthIsTheRingFromSilenceWhateverTheFilterHolds
                 EXPECT_EQ(length, rings);
             }
 }
-} // namespace velmora::orlune::dsp
+} // namespace velmora::orlune::test

@@ -1,18 +1,19 @@
 #include "dsp/FilteredNoiseTransient.h"
 
-#include "GeneratorTestSupport.h"
+#include "support/GeneratorTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-namespace velmora::orlune::dsp
+namespace velmora::orlune::test
 {
+using namespace dsp;
 namespace
 {
-using testsupport::render;
-using testsupport::renderTriggered;
+using test::render;
+using test::renderTriggered;
 
 // The first noise values after the first trigger (seed 0xCAFEBABE advanced once).
 constexpr float firstNoise[] = { -0.75664955f, -0.33490026f, -0.51802117f };
@@ -48,7 +49,7 @@ TEST(FilteredNoiseTransientTests, DefaultsAndDuration)
 TEST(FilteredNoiseTransientTests, SettersClamp)
 {
     using F = FilteredNoiseTransient;
-    testsupport::expectClamps<F>({
+    test::expectClamps<F>({
         { &F::setCenterFrequency, &F::getCenterFrequency, 20000.0f, 8000.0f },
         { &F::setCenterFrequency, &F::getCenterFrequency, 50.0f, 100.0f },
         { &F::setBandwidth, &F::getBandwidth, -1.0f, 0.0f },
@@ -90,7 +91,7 @@ TEST(FilteredNoiseTransientTests, NoiseSequenceAndFirstSample)
 TEST(FilteredNoiseTransientTests, SoundLastsItsDuration)
 {
     FilteredNoiseTransient air(48000.0);
-    testsupport::expectSoundLength(air, 4800);
+    test::expectSoundLength(air, 4800);
 }
 
 TEST(FilteredNoiseTransientTests, FreshInstancesMatchAndRetriggersDiffer)
@@ -130,7 +131,7 @@ TEST(FilteredNoiseTransientTests, RetriggerClearsTheFilterAndResetKeepsTheSeed)
 TEST(FilteredNoiseTransientTests, SilentUntilTriggered)
 {
     FilteredNoiseTransient air(44100.0);
-    testsupport::expectSilence(render(air, 100));
+    test::expectSilence(render(air, 100));
 }
 } // namespace
-} // namespace velmora::orlune::dsp
+} // namespace velmora::orlune::test

@@ -1,17 +1,18 @@
 #include "dsp/FmTransient.h"
 
-#include "GeneratorTestSupport.h"
+#include "support/GeneratorTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace velmora::orlune::dsp
+namespace velmora::orlune::test
 {
+using namespace dsp;
 namespace
 {
-using testsupport::render;
-using testsupport::renderTriggered;
+using test::render;
+using test::renderTriggered;
 
 constexpr float twoPi = 6.2831855f;
 
@@ -31,7 +32,7 @@ TEST(FmTransientTests, DefaultsAndDurations)
 TEST(FmTransientTests, SettersClamp)
 {
     using F = FmTransient;
-    testsupport::expectClamps<F>({
+    test::expectClamps<F>({
         { &F::setRatio, &F::getRatio, 0.2f, 0.5f },
         { &F::setRatio, &F::getRatio, 20.0f, 16.0f },
         { &F::setIndex, &F::getIndex, 12.0f, 10.0f },
@@ -53,13 +54,13 @@ TEST(FmTransientTests, SettersClamp)
 TEST(FmTransientTests, SilentUntilTriggered)
 {
     FmTransient fm(44100.0);
-    testsupport::expectSilence(render(fm, 100));
+    test::expectSilence(render(fm, 100));
 }
 
 TEST(FmTransientTests, SoundLastsItsDurationAndStartsAtZero)
 {
     FmTransient fm(48000.0);
-    const auto samples = testsupport::expectSoundLength(fm, 2400);
+    const auto samples = test::expectSoundLength(fm, 2400);
     EXPECT_EQ(samples.front(), 0.0f);
 }
 
@@ -95,7 +96,7 @@ TEST(FmTransientTests, RetriggerRestartsAndResetSilences)
 {
     FmTransient fm(44100.0);
     fm.setRatio(3.5f);
-    testsupport::expectTriggerAndResetRestart(fm, 500);
+    test::expectTriggerAndResetRestart(fm, 500);
 }
 } // namespace
-} // namespace velmora::orlune::dsp
+} // namespace velmora::orlune::test

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+namespace velmora::orlune::test
+{
+
 namespace
 {
 
@@ -84,3 +87,5 @@ TEST(GainChangeTracker, MatchesTheLiteralRuleOnRandomBlocks)
 }
 
 } // namespace
+
+} // namespace velmora::orlune::test

@@ -6,6 +6,9 @@
 #include <limits>
 #include <vector>
 
+namespace velmora::orlune::test
+{
+
 using namespace velmora::orlune::dsp;
 
 namespace
@@ -143,3 +146,5 @@ TEST(GlobalEnvelopeFollower, NonFiniteInputCountsAsSilence)
     }
     EXPECT_NEAR(feed(follower, 0.5f, 20000), 0.5f, 1.0e-4f);
 }
+
+} // namespace velmora::orlune::test

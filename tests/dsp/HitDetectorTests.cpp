@@ -8,6 +8,9 @@
 #include <functional>
 #include <vector>
 
+namespace velmora::orlune::test
+{
+
 using velmora::orlune::dsp::HitDetector;
 
 namespace
@@ -272,3 +275,5 @@ TEST(HitDetector, UsesOnlyTheChannelsItWasMadeFor)
     EXPECT_EQ(stereoTriggers, 0);
     EXPECT_EQ(monoTriggers, 1);
 }
+
+} // namespace velmora::orlune::test

@@ -7,6 +7,9 @@
 #include <limits>
 #include <vector>
 
+namespace velmora::orlune::test
+{
+
 using namespace velmora::orlune::dsp;
 
 namespace
@@ -196,3 +199,5 @@ TEST(Lfo, SampleHoldValuesStayInHalfOpenUnitRange)
         ASSERT_LT(value, 1.0f) << "call " << i;
     }
 }
+
+} // namespace velmora::orlune::test

@@ -6,6 +6,9 @@
 #include <limits>
 #include <vector>
 
+namespace velmora::orlune::test
+{
+
 using namespace velmora::orlune::dsp;
 
 namespace
@@ -285,3 +288,5 @@ TEST(MotionLfo, PhaseSurvivesTempoAndSampleRateChangesButNotReset)
     EXPECT_EQ(lfo.getLfo().getPhase(), 0.0f);
     EXPECT_FLOAT_EQ(lfo.process(), -1.0f);
 }
+
+} // namespace velmora::orlune::test

@@ -1,19 +1,20 @@
 #include "dsp/NoiseBurst.h"
 
-#include "GeneratorTestSupport.h"
+#include "support/GeneratorTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-namespace velmora::orlune::dsp
+namespace velmora::orlune::test
 {
+using namespace dsp;
 namespace
 {
-using testsupport::render;
-using testsupport::renderTriggered;
-using testsupport::renderUntilIdle;
+using test::render;
+using test::renderTriggered;
+using test::renderUntilIdle;
 
 // The first four draws of the generator seeded with 12345.
 constexpr float firstDraws[] = { -0.34484595f, -0.69518566f, -0.32503936f, 0.10676848f };
@@ -65,7 +66,7 @@ TEST(NoiseBurstTests, DurationClampsAndConvertsToSamples)
 TEST(NoiseBurstTests, DecayRateClampsToTenthAndOne)
 {
     using N = NoiseBurst;
-    testsupport::expectClamps<N>({
+    test::expectClamps<N>({
         { &N::setDecayRate, &N::getDecayRate, -1.0f, 0.1f },
         { &N::setDecayRate, &N::getDecayRate, 0.05f, 0.1f },
         { &N::setDecayRate, &N::getDecayRate, 0.1f, 0.1f },
@@ -78,7 +79,7 @@ TEST(NoiseBurstTests, DecayRateClampsToTenthAndOne)
 TEST(NoiseBurstTests, SilentUntilTriggered)
 {
     NoiseBurst burst(44100.0);
-    testsupport::expectSilence(render(burst, 100));
+    test::expectSilence(render(burst, 100));
     EXPECT_FALSE(burst.isActive());
 }
 
@@ -209,7 +210,7 @@ TEST(NoiseBurstTests, UnknownColourOrShapeIsSilentForTheFullLength)
     {
         const auto samples = renderTriggered(*burst);
         EXPECT_EQ(samples.size(), 2206u);
-        testsupport::expectSilence(samples);
+        test::expectSilence(samples);
     }
 
     // No random number is drawn without a colour.
@@ -218,4 +219,4 @@ TEST(NoiseBurstTests, UnknownColourOrShapeIsSilentForTheFullLength)
     EXPECT_FLOAT_EQ(colourless.nextRandom(), firstDraws[0]);
 }
 } // namespace
-} // namespace velmora::orlune::dsp
+} // namespace velmora::orlune::test

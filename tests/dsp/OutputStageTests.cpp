@@ -7,6 +7,9 @@
 #include <limits>
 #include <vector>
 
+namespace velmora::orlune::test
+{
+
 using velmora::orlune::dsp::OutputStage;
 using velmora::orlune::dsp::RingBuffer;
 using velmora::orlune::dsp::SoftLimiter;
@@ -310,3 +313,5 @@ TEST(OutputStage, ResetAndSampleRateChangeEmptyTheDryLine)
         EXPECT_EQ(stage.getDryWet(), 0.0f) << viaReset;
     }
 }
+
+} // namespace velmora::orlune::test

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+namespace velmora::orlune::test
+{
+
 using velmora::orlune::dsp::ParameterRamp;
 
 TEST(ParameterRamp, TakesTheFirstValueAtOnceThenGlidesLinearlyOntoEachNewTarget)
@@ -49,3 +52,5 @@ TEST(ParameterRamp, AfterResetTheNextValueIsTakenAtOnce)
     EXPECT_FALSE(ramp.isGliding());
     EXPECT_EQ(ramp.getCurrent(), -3.0f);
 }
+
+} // namespace velmora::orlune::test

@@ -1,8 +1,10 @@
-#include "dsp/ProcessingEngineTestSupport.h"
+#include "support/ProcessingEngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
-using namespace orlune::test;
+namespace velmora::orlune::test
+{
+
 using dsp::SynthType;
 
 namespace
@@ -230,3 +232,5 @@ TEST (ProcessingEngineCycling, IndicesWrapOntoTheSevenEngines)
     for (const auto& [index, count] : holds)
         EXPECT_EQ (dsp::ProcessingEngine::holdCountFromIndex (index), count) << index;
 }
+
+} // namespace velmora::orlune::test

@@ -1,10 +1,12 @@
-#include "dsp/ProcessingEngineTestSupport.h"
+#include "support/ProcessingEngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-using namespace orlune::test;
+namespace velmora::orlune::test
+{
+
 using dsp::MotionLane;
 
 namespace
@@ -269,3 +271,5 @@ TEST (ProcessingEngineMotion, WithoutAnEnabledLaneTheFollowerRests)
         EXPECT_LT (envelopeScaleOf (gains.front(), 1.0f, depth), 0.26f);
     }
 }
+
+} // namespace velmora::orlune::test

@@ -1,14 +1,16 @@
 // A host's change of a gain or the mix glides instead of stepping the signal at the block edge.
 
-#include "dsp/ProcessingEngineTestSupport.h"
+#include "support/ProcessingEngineTestSupport.h"
 
 #include <functional>
 #include <string>
 
+namespace velmora::orlune::test
+{
+
 namespace
 {
 
-using namespace orlune::test;
 
 constexpr int rampSamples = 960; // 20 ms at 48 kHz
 constexpr int blockSize = 256;
@@ -112,3 +114,5 @@ TEST (ProcessingEngineRamps, UnchangedSettingsAndTheFirstBlockTakeTheirValuesAtO
     for (int n = 0; n < 64; ++n)
         EXPECT_FLOAT_EQ (first.getSample (0, n), 1.5f * input.getSample (0, n)) << n;
 }
+
+} // namespace velmora::orlune::test

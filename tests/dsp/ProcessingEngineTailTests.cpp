@@ -1,11 +1,13 @@
 // How long the plug-in can sound on after its input stops.
 
-#include "dsp/ProcessingEngineTestSupport.h"
+#include "support/ProcessingEngineTestSupport.h"
+
+namespace velmora::orlune::test
+{
 
 namespace
 {
 
-using namespace orlune::test;
 
 double tail (float level, int engine, bool cycling, const dsp::MotionSettings* motion = nullptr,
              float noiseMs = 50.0f, float impulseHz = 1000.0f, float resonance = 0.7f)
@@ -45,3 +47,5 @@ TEST (ProcessingEngineTail, CoversWhatTheMotionLanesCanReach)
     EXPECT_GT (tail (0.5f, 1, false, &slotB, 50.0f, 1000.0f, 0.0f), tail (0.5f, 1, false, nullptr, 50.0f, 1000.0f, 0.0f))
         << "the resonance may swing up";
 }
+
+} // namespace velmora::orlune::test

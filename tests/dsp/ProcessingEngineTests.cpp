@@ -1,10 +1,12 @@
-#include "dsp/ProcessingEngineTestSupport.h"
+#include "support/ProcessingEngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-using namespace orlune::test;
+namespace velmora::orlune::test
+{
+
 using dsp::SynthType;
 
 namespace
@@ -343,3 +345,5 @@ TEST (ProcessingEngineFlow, NonFiniteInputIsProcessedAsSilence)
         EXPECT_EQ (engine.getCycleIndex(), cleanEngine.getCycleIndex());
     }
 }
+
+} // namespace velmora::orlune::test

@@ -32,8 +32,9 @@
 #include <string>
 #include <vector>
 
-namespace velmora::orlune::dsp
+namespace velmora::orlune::test
 {
+using namespace dsp;
 namespace
 {
 
@@ -402,4 +403,4 @@ TEST(ReferenceEquivalenceTests, MotionLfoShapesAlike)
 }
 
 } // namespace
-} // namespace velmora::orlune::dsp
+} // namespace velmora::orlune::test

@@ -1,18 +1,19 @@
 #include "dsp/SynthEngine.h"
 
-#include "GeneratorTestSupport.h"
+#include "support/GeneratorTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-namespace velmora::orlune::dsp
+namespace velmora::orlune::test
 {
+using namespace dsp;
 namespace
 {
-using testsupport::render;
-using testsupport::renderUntilIdle;
+using test::render;
+using test::renderUntilIdle;
 
 constexpr float layerGain = 0.5f;
 
@@ -64,7 +65,7 @@ TEST(SynthEngineTests, NewEngineIsSilentAndIgnoresTriggers)
     EXPECT_EQ(engine.getGain(), 0.0f);
     engine.trigger();
     EXPECT_FALSE(engine.isActive());
-    testsupport::expectSilence(render(engine, 100));
+    test::expectSilence(render(engine, 100));
 
     engine.setGain(0.001f);
     engine.trigger();
@@ -110,9 +111,9 @@ TEST(SynthEngineTests, SampleRateFallsBackAndReachesEveryGenerator)
     engine.setGain(1.0f);
     engine.setSampleRate(48000.0);
     // The default noise burst lasts 50 ms and the click 30 ms.
-    testsupport::expectSoundLength(engine, 2400);
+    test::expectSoundLength(engine, 2400);
     engine.setType(SynthType::Click);
-    testsupport::expectSoundLength(engine, 1440);
+    test::expectSoundLength(engine, 1440);
 }
 
 TEST(SynthEngineTests, EachTypePlaysItsGeneratorWithForwardedSettings)
@@ -215,7 +216,7 @@ TEST(SynthEngineTests, LowGainFreezesAPlayingSoundUntilRaised)
     const auto expected = render(reference, 11);
 
     engine.setGain(0.0009f);
-    testsupport::expectSilence(render(engine, 5));
+    test::expectSilence(render(engine, 5));
     EXPECT_TRUE(engine.isActive());
 
     engine.setGain(layerGain);
@@ -292,4 +293,4 @@ TEST(SynthEngineTests, LastSampleIsScaledAndFollowedBySilence)
     EXPECT_EQ(engine.process(), 0.0f);
 }
 } // namespace
-} // namespace velmora::orlune::dsp
+} // namespace velmora::orlune::test

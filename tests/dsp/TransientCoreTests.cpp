@@ -8,6 +8,9 @@
 #include <functional>
 #include <vector>
 
+namespace velmora::orlune::test
+{
+
 using velmora::orlune::dsp::TransientCore;
 
 namespace
@@ -330,3 +333,5 @@ TEST(TransientCore, RunningPeakOfTheRiseMatchesTheDividedEnvelope)
             ASSERT_EQ(core.maxWithAttackEnvelope(level), std::max(level, rise)) << n << " " << level;
     }
 }
+
+} // namespace velmora::orlune::test

@@ -1,18 +1,19 @@
 #include "dsp/WaveshapeTransient.h"
 
-#include "GeneratorTestSupport.h"
+#include "support/GeneratorTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace velmora::orlune::dsp
+namespace velmora::orlune::test
 {
+using namespace dsp;
 namespace
 {
-using testsupport::render;
-using testsupport::renderTriggered;
-using testsupport::renderUntilIdle;
+using test::render;
+using test::renderTriggered;
+using test::renderUntilIdle;
 
 // The first noise values after the first trigger (seed 0x12345678 advanced once).
 constexpr float firstNoise[] = { -0.85796899f, 0.72164011f, -0.38470685f };
@@ -38,7 +39,7 @@ TEST(WaveshapeTransientTests, DefaultsAndDuration)
 TEST(WaveshapeTransientTests, SettersClamp)
 {
     using W = WaveshapeTransient;
-    testsupport::expectClamps<W>({
+    test::expectClamps<W>({
         { &W::setDrive, &W::getDrive, 0.5f, 1.0f },
         { &W::setDrive, &W::getDrive, 25.0f, 20.0f },
         { &W::setTone, &W::getTone, -1.0f, 0.0f },
@@ -135,7 +136,7 @@ TEST(WaveshapeTransientTests, HardClipAtFullDriveGivesEnvelopeSteps)
     WaveshapeTransient shaper(48000.0);
     shaper.setDrive(20.0f);
     shaper.setMode(WaveshapeMode::HardClip);
-    const auto samples = testsupport::expectSoundLength(shaper, 1440);
+    const auto samples = test::expectSoundLength(shaper, 1440);
 
     std::size_t clipped = 0;
     for (std::size_t n = 0; n < 1440; ++n)
@@ -181,14 +182,14 @@ TEST(WaveshapeTransientTests, ResetStopsButKeepsTheNoiseState)
 TEST(WaveshapeTransientTests, SilentUntilTriggeredAndForUnknownModes)
 {
     WaveshapeTransient idle(44100.0);
-    testsupport::expectSilence(render(idle, 100));
+    test::expectSilence(render(idle, 100));
 
     WaveshapeTransient unknown(44100.0);
     unknown.setMode(static_cast<WaveshapeMode>(4));
     unknown.trigger();
     const auto samples = renderUntilIdle(unknown);
     EXPECT_EQ(samples.size(), 1324u);
-    testsupport::expectSilence(samples);
+    test::expectSilence(samples);
 }
 } // namespace
-} // namespace velmora::orlune::dsp
+} // namespace velmora::orlune::test

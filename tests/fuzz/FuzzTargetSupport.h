@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-namespace orlune::fuzz
+namespace velmora::orlune::test
 {
 
 inline void initialiseJuce()
@@ -39,4 +39,4 @@ inline void abortOnFailure (const std::optional<std::string>& failure)
     std::abort();
 }
 
-} // namespace orlune::fuzz
+} // namespace velmora::orlune::test

@@ -8,13 +8,13 @@
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    orlune::fuzz::initialiseJuce();
+    velmora::orlune::test::initialiseJuce();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    static orlune::test::StateBlobChecker checker;
-    orlune::fuzz::abortOnFailure (checker.check (data, size));
+    static velmora::orlune::test::StateBlobChecker checker;
+    velmora::orlune::test::abortOnFailure (checker.check (data, size));
     return 0;
 }

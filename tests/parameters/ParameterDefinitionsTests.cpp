@@ -6,13 +6,15 @@
 #include <algorithm>
 #include <set>
 
-namespace params = velmora::orlune::parameters;
-using params::DisplayKind;
-using params::ParameterKind;
+namespace velmora::orlune::test
+{
+
+using parameters::DisplayKind;
+using parameters::ParameterKind;
 
 TEST (ParameterCatalogue, HasSixtyFiveUniqueEntriesInOrder)
 {
-    const auto& all = params::allParameters();
+    const auto& all = parameters::allParameters();
     ASSERT_EQ (all.size(), 65u);
 
     std::set<std::string> ids;
@@ -26,12 +28,12 @@ TEST (ParameterCatalogue, HasSixtyFiveUniqueEntriesInOrder)
     EXPECT_EQ (all[61].id, "mot_spb_shape");
     EXPECT_EQ (all[61].name, "Synth Param B Shape");
     EXPECT_EQ (all.back().id, "env_release");
-    EXPECT_EQ (&params::allParameters(), &all);
+    EXPECT_EQ (&parameters::allParameters(), &all);
 }
 
 TEST (ParameterCatalogue, EntriesKeepTheirInvariants)
 {
-    for (const auto& p : params::allParameters())
+    for (const auto& p : parameters::allParameters())
     {
         SCOPED_TRACE (p.id);
         EXPECT_LE (p.minValue, p.defaultValue);
@@ -64,7 +66,7 @@ TEST (ParameterCatalogue, MotionGroupsFollowOnePattern)
                                "mot_slevel", "mot_sdecay", "mot_spa", "mot_spb" };
     const char* labels[] = { "Attack", "Sustain", "Body Gain", "Body Tilt", "Body Damp",
                              "Synth Level", "Synth Decay", "Synth Param A", "Synth Param B" };
-    const auto& all = params::allParameters();
+    const auto& all = parameters::allParameters();
 
     for (size_t lane = 0; lane < 9; ++lane)
     {
@@ -93,78 +95,78 @@ TEST (ParameterCatalogue, MotionGroupsFollowOnePattern)
 
 TEST (ParameterCatalogue, OptionListsMatchTheEngineAndShortNamesMatchTheOptions)
 {
-    EXPECT_EQ (params::findParameter ("syn_engine")->choices.size(), static_cast<size_t> (velmora::orlune::dsp::synthTypeCount));
-    EXPECT_EQ (params::findParameter ("eng_cycle_mode")->choices.size(), static_cast<size_t> (velmora::orlune::dsp::cycleModeCount));
+    EXPECT_EQ (parameters::findParameter ("syn_engine")->choices.size(), static_cast<size_t> (velmora::orlune::dsp::synthTypeCount));
+    EXPECT_EQ (parameters::findParameter ("eng_cycle_mode")->choices.size(), static_cast<size_t> (velmora::orlune::dsp::cycleModeCount));
 
-    for (const auto& definition : params::allParameters())
+    for (const auto& definition : parameters::allParameters())
     {
         SCOPED_TRACE (definition.id);
         if (! definition.shortChoices.empty())
         {
             EXPECT_EQ (definition.shortChoices.size(), definition.choices.size());
         }
-        EXPECT_EQ (params::displayChoices (definition).size(), definition.choices.size());
+        EXPECT_EQ (parameters::displayChoices (definition).size(), definition.choices.size());
     }
 
-    EXPECT_EQ (params::displayChoices (*params::findParameter ("syn_engine"))[3], "Wave");
+    EXPECT_EQ (parameters::displayChoices (*parameters::findParameter ("syn_engine"))[3], "Wave");
 }
 
 TEST (ParameterCatalogue, EveryGeneratorHasASlotASettingAndAtMostOneSettingPerSlot)
 {
     for (int generator = 0; generator < velmora::orlune::dsp::synthTypeCount; ++generator)
     {
-        const auto* slotA = params::slotParameter (generator, params::MotionSlot::A);
+        const auto* slotA = parameters::slotParameter (generator, parameters::MotionSlot::A);
         ASSERT_NE (slotA, nullptr) << generator;
         EXPECT_FALSE (slotA->shortLabel.empty());
 
-        for (auto slot : { params::MotionSlot::A, params::MotionSlot::B })
+        for (auto slot : { parameters::MotionSlot::A, parameters::MotionSlot::B })
         {
-            const auto& all = params::allParameters();
+            const auto& all = parameters::allParameters();
             const auto count = std::count_if (all.begin(), all.end(), [&] (const auto& definition)
                                               { return definition.generator == generator && definition.motionSlot == slot; });
             EXPECT_LE (count, 1) << generator;
         }
     }
 
-    EXPECT_EQ (params::slotParameter (0, params::MotionSlot::B), nullptr); // the noise burst has one setting
-    EXPECT_EQ (params::slotParameter (6, params::MotionSlot::B)->id, "syn_click_sweep");
+    EXPECT_EQ (parameters::slotParameter (0, parameters::MotionSlot::B), nullptr); // the noise burst has one setting
+    EXPECT_EQ (parameters::slotParameter (6, parameters::MotionSlot::B)->id, "syn_click_sweep");
 }
 
 TEST (ParameterCatalogue, PresetKeysAndMotionGroupsAreUnique)
 {
     std::set<std::string> keys;
-    for (const auto& definition : params::allParameters())
+    for (const auto& definition : parameters::allParameters())
         if (! definition.presetKey.empty())
         {
             EXPECT_TRUE (keys.insert (definition.presetKey).second) << definition.presetKey;
         }
 
     std::set<std::string> laneKeys;
-    const auto& groups = params::motionGroups();
+    const auto& groups = parameters::motionGroups();
     ASSERT_EQ (groups.size(), static_cast<size_t> (velmora::orlune::dsp::motionLaneCount));
     for (const auto& group : groups)
     {
         EXPECT_TRUE (laneKeys.insert (group.presetKey).second) << group.presetKey;
-        EXPECT_NE (params::findParameter (params::motionParameterId (group.prefix, params::LaneMember::Shape)), nullptr);
+        EXPECT_NE (parameters::findParameter (parameters::motionParameterId (group.prefix, parameters::LaneMember::Shape)), nullptr);
     }
 }
 
 TEST (ParameterCatalogue, FindParameterMatchesExactIdentifiersOnly)
 {
-    const auto* dryWet = params::findParameter ("dry_wet");
+    const auto* dryWet = parameters::findParameter ("dry_wet");
     ASSERT_NE (dryWet, nullptr);
     EXPECT_EQ (dryWet->defaultValue, 1.0f);
     EXPECT_EQ (dryWet->displayKind, DisplayKind::Percent);
 
     for (const char* missing : { "Dry_wet", "", "mot_atk", "dry_wet ", "nope" })
-        EXPECT_EQ (params::findParameter (missing), nullptr) << missing;
+        EXPECT_EQ (parameters::findParameter (missing), nullptr) << missing;
 
-    const auto* engine = params::findParameter ("syn_engine");
+    const auto* engine = parameters::findParameter ("syn_engine");
     ASSERT_NE (engine, nullptr);
     EXPECT_EQ (engine->maxValue, 6.0f);
     EXPECT_EQ (engine->choices[2], "FM");
 
-    const auto* level = params::findParameter ("syn_level");
+    const auto* level = parameters::findParameter ("syn_level");
     ASSERT_NE (level, nullptr);
     EXPECT_EQ (level->defaultValue, level->minValue);
     EXPECT_EQ (level->maxValue, 3.9810717f);
@@ -195,17 +197,17 @@ TEST (ParameterValueText, FormatsEachDisplayKind)
 
     for (const auto& c : cases)
     {
-        const auto* p = params::findParameter (c.id);
+        const auto* p = parameters::findParameter (c.id);
         ASSERT_NE (p, nullptr);
-        EXPECT_EQ (params::formatValue (p->displayKind, c.value), juce::String (c.text)) << c.id << " " << c.value;
+        EXPECT_EQ (parameters::formatValue (p->displayKind, c.value), juce::String (c.text)) << c.id << " " << c.value;
     }
 }
 
 TEST (ParameterValueText, GainTextOfNonPositiveOrNaNIsFloored)
 {
-    EXPECT_EQ (params::formatValue (DisplayKind::GainDecibels, -1.0f), "-100.0 dB");
-    EXPECT_EQ (params::formatValue (DisplayKind::GainDecibels, std::nanf ("")), "-100.0 dB");
-    EXPECT_EQ (params::formatValue (DisplayKind::GainDecibels, 1.0e-9f), "-100.0 dB");
+    EXPECT_EQ (parameters::formatValue (DisplayKind::GainDecibels, -1.0f), "-100.0 dB");
+    EXPECT_EQ (parameters::formatValue (DisplayKind::GainDecibels, std::nanf ("")), "-100.0 dB");
+    EXPECT_EQ (parameters::formatValue (DisplayKind::GainDecibels, 1.0e-9f), "-100.0 dB");
 }
 
 TEST (ParameterValueText, TypedTextIsReadInTheDisplayedUnits)
@@ -228,21 +230,21 @@ TEST (ParameterValueText, TypedTextIsReadInTheDisplayedUnits)
 
     for (const auto& c : cases)
     {
-        const auto* p = params::findParameter (c.id);
+        const auto* p = parameters::findParameter (c.id);
         ASSERT_NE (p, nullptr);
-        EXPECT_NEAR (params::parseValue (p->displayKind, c.text, p->minValue, p->maxValue), c.expected, 1.0e-5f)
+        EXPECT_NEAR (parameters::parseValue (p->displayKind, c.text, p->minValue, p->maxValue), c.expected, 1.0e-5f)
             << c.id << " '" << c.text << "'";
     }
 }
 
 TEST (HostParameters, TextReadBackShowsTheSameText)
 {
-    for (const auto& definition : params::allParameters())
+    for (const auto& definition : parameters::allParameters())
     {
         if (definition.kind != ParameterKind::Float)
             continue;
 
-        const auto parameter = params::createJuceParameter (definition);
+        const auto parameter = parameters::createJuceParameter (definition);
         const float middle = 0.5f * (definition.minValue + definition.maxValue);
 
         for (float value : { definition.minValue, definition.defaultValue, middle, definition.maxValue })
@@ -257,9 +259,9 @@ TEST (HostParameters, TextReadBackShowsTheSameText)
 
 TEST (HostParameters, BuiltByKindWithVersionHintOne)
 {
-    for (const auto& definition : params::allParameters())
+    for (const auto& definition : parameters::allParameters())
     {
-        const auto parameter = params::createJuceParameter (definition);
+        const auto parameter = parameters::createJuceParameter (definition);
         SCOPED_TRACE (definition.id);
         EXPECT_EQ (parameter->getParameterID(), juce::String (definition.id));
         EXPECT_EQ (parameter->getVersionHint(), 1);
@@ -279,18 +281,20 @@ TEST (HostParameters, BuiltByKindWithVersionHintOne)
 
 TEST (HostParameters, UnknownKindIsALogicError)
 {
-    params::ParameterDefinition broken;
+    parameters::ParameterDefinition broken;
     broken.id = "broken";
     broken.kind = static_cast<ParameterKind> (7);
-    EXPECT_THROW (params::createJuceParameter (broken), std::logic_error);
+    EXPECT_THROW (parameters::createJuceParameter (broken), std::logic_error);
 }
 
 TEST (HostParameters, ChoiceAndSwitchTexts)
 {
-    const auto engine = params::createJuceParameter (*params::findParameter ("syn_engine"));
+    const auto engine = parameters::createJuceParameter (*parameters::findParameter ("syn_engine"));
     EXPECT_EQ (engine->getCurrentValueAsText(), "Noise");
-    const auto rate = params::createJuceParameter (*params::findParameter ("mot_spa_rate"));
+    const auto rate = parameters::createJuceParameter (*parameters::findParameter ("mot_spa_rate"));
     EXPECT_EQ (rate->getCurrentValueAsText(), "1/8");
-    const auto cycle = params::createJuceParameter (*params::findParameter ("eng_cycle_en"));
+    const auto cycle = parameters::createJuceParameter (*parameters::findParameter ("eng_cycle_en"));
     EXPECT_EQ (cycle->getValue(), 0.0f);
 }
+
+} // namespace velmora::orlune::test

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+namespace velmora::orlune::test
+{
+
 namespace
 {
 
@@ -35,12 +38,12 @@ void replayInputs (const juce::File& folder, int minimumCount)
 
 TEST (CorpusReplay, StateBlobs)
 {
-    replayInputs<orlune::test::StateBlobChecker> (fuzzFolder ("corpus", "state"), 20);
+    replayInputs<velmora::orlune::test::StateBlobChecker> (fuzzFolder ("corpus", "state"), 20);
 }
 
 TEST (CorpusReplay, PresetDocuments)
 {
-    replayInputs<orlune::test::PresetDocumentChecker> (fuzzFolder ("corpus", "preset"), 20);
+    replayInputs<velmora::orlune::test::PresetDocumentChecker> (fuzzFolder ("corpus", "preset"), 20);
 }
 
 // JUCE's XML and JSON readers recurse once per nesting level: a state blob or preset document
@@ -63,12 +66,14 @@ TEST (CorpusReplay, DeeplyNestedInputsAreRefused)
     blob << xml;
     blob.writeByte (0);
 
-    orlune::test::StateBlobChecker stateChecker;
+    velmora::orlune::test::StateBlobChecker stateChecker;
     EXPECT_EQ (stateChecker.check (static_cast<const std::uint8_t*> (blob.getData()), blob.getDataSize()), std::nullopt);
 
     // The checker also loads the document as a preset file.
     const auto document = "{\"motion\": " + arrays + "}";
-    orlune::test::PresetDocumentChecker presetChecker;
+    velmora::orlune::test::PresetDocumentChecker presetChecker;
     EXPECT_EQ (presetChecker.check (reinterpret_cast<const std::uint8_t*> (document.toRawUTF8()), document.getNumBytesAsUTF8()),
                std::nullopt);
 }
+
+} // namespace velmora::orlune::test

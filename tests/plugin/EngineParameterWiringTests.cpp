@@ -18,11 +18,12 @@
 #include <utility>
 #include <vector>
 
+namespace velmora::orlune::test
+{
+
 namespace
 {
 
-namespace dsp = velmora::orlune::dsp;
-namespace parameters = velmora::orlune::parameters;
 
 /** ProcessingEngine::process's arguments after the buffer, in order. */
 const char* const processArguments[] = {
@@ -185,7 +186,7 @@ std::vector<float> renderWithSlotLane (const dsp::EngineParameters& values, dsp:
 
     dsp::ProcessingEngine engine;
     engine.prepare (slotTestRate, 512, 2);
-    auto buffer = orlune::test::drumHits (2, static_cast<int> (slotTestRate), 12000);
+    auto buffer = velmora::orlune::test::drumHits (2, static_cast<int> (slotTestRate), 12000);
     dsp::processWith (engine, buffer, values, &motion);
     return { buffer.getReadPointer (0), buffer.getReadPointer (0) + buffer.getNumSamples() };
 }
@@ -240,3 +241,5 @@ TEST (SynthMotionSlots, EachLaneMovesTheSettingTheCatalogueNamesForIt)
 }
 
 } // namespace
+
+} // namespace velmora::orlune::test

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+namespace velmora::orlune::test
+{
+
 namespace
 {
 
@@ -29,10 +32,10 @@ std::vector<float> fingerprint (int program, double sampleRate)
 {
     OrluneAudioProcessor processor;
     processor.setCurrentProgram (program);
-    orlune::test::prepareProcessor (processor, sampleRate, blockSize);
+    velmora::orlune::test::prepareProcessor (processor, sampleRate, blockSize);
 
     const int numSamples = static_cast<int> (seconds * sampleRate);
-    auto buffer = orlune::test::drumHits<juce::AudioBuffer<float>> (2, numSamples, static_cast<int> (0.27 * sampleRate), 1, sampleRate);
+    auto buffer = velmora::orlune::test::drumHits<juce::AudioBuffer<float>> (2, numSamples, static_cast<int> (0.27 * sampleRate), 1, sampleRate);
     juce::MidiBuffer midi;
     for (int start = 0; start < numSamples; start += blockSize)
     {
@@ -110,3 +113,5 @@ TEST (GoldenFingerprints, EveryFactoryPresetSoundsAsStored)
                 EXPECT_NEAR (values[i], found->second[i], tolerance) << "value " << i;
         }
 }
+
+} // namespace velmora::orlune::test

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-namespace presets = velmora::orlune::presets;
+namespace velmora::orlune::test
+{
+
 
 namespace
 {
@@ -15,7 +17,7 @@ namespace
 std::unique_ptr<juce::AudioPluginInstance> load()
 {
     juce::String error;
-    auto plugin = orlune::test::loadBuiltVst3 (error);
+    auto plugin = velmora::orlune::test::loadBuiltVst3 (error);
     EXPECT_NE (plugin, nullptr) << error;
     return plugin;
 }
@@ -159,3 +161,5 @@ TEST (HostedPrograms, ARestoreMakesEveryParameterReportTheValueTheStateHolds)
         }
     }
 }
+
+} // namespace velmora::orlune::test

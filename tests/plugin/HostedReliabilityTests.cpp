@@ -11,7 +11,9 @@
 #include <cmath>
 #include <memory>
 
-namespace params = velmora::orlune::parameters;
+namespace velmora::orlune::test
+{
+
 
 namespace
 {
@@ -22,7 +24,7 @@ constexpr int maximumBlockSize = 512;
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
 {
     juce::String error;
-    auto plugin = orlune::test::loadBuiltVst3 (error, sampleRate, maximumBlockSize);
+    auto plugin = velmora::orlune::test::loadBuiltVst3 (error, sampleRate, maximumBlockSize);
     EXPECT_NE (plugin, nullptr) << error;
     if (plugin != nullptr)
         plugin->prepareToPlay (sampleRate, maximumBlockSize);
@@ -30,10 +32,10 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
     return plugin;
 }
 
-int numCatalogueParameters() { return static_cast<int> (params::allParameters().size()); }
+int numCatalogueParameters() { return static_cast<int> (parameters::allParameters().size()); }
 
 /** Processes one block of drum hits so parameter changes queued by the host reach the plug-in. */
-void processOneBlock (juce::AudioPluginInstance& plugin, orlune::test::DrumHits& hits, int numSamples = 64)
+void processOneBlock (juce::AudioPluginInstance& plugin, velmora::orlune::test::DrumHits& hits, int numSamples = 64)
 {
     juce::AudioBuffer<float> buffer (2, numSamples);
     juce::MidiBuffer midi;
@@ -57,7 +59,7 @@ TEST (HostedReliability, StateRoundTripsByteForByte)
 
     // A factory program, then every parameter moved to a value of its own. Each change reaches the
     // plug-in with the next block, the program change after the parameters, so one block apiece.
-    orlune::test::DrumHits hits;
+    velmora::orlune::test::DrumHits hits;
     original->setCurrentProgram (6);
     processOneBlock (*original, hits);
 
@@ -91,7 +93,7 @@ TEST (HostedReliability, AutomatingEveryParameterInSmallBlocksKeepsTheOutputFini
     const float ceiling = 1.5f * std::pow (10.0f, -1.0f / 20.0f);
     const auto parameters = plugin->getParameters();
     juce::Random random (98765);
-    orlune::test::DrumHits hits (1500);
+    velmora::orlune::test::DrumHits hits (1500);
     juce::AudioBuffer<float> buffer (2, maximumBlockSize);
     juce::MidiBuffer midi;
     int blocksChecked = 0;
@@ -115,7 +117,7 @@ TEST (HostedReliability, AutomatingEveryParameterInSmallBlocksKeepsTheOutputFini
                 {
                     const float y = buffer.getSample (ch, n);
                     ASSERT_TRUE (std::isfinite (y) && std::abs (y) <= ceiling)
-                        << "round " << round << ", after setting " << params::allParameters()[static_cast<size_t> (index)].id
+                        << "round " << round << ", after setting " << parameters::allParameters()[static_cast<size_t> (index)].id
                         << ": " << y;
                 }
             outputPeak = std::max (outputPeak, buffer.getMagnitude (0, blockSize));
@@ -126,3 +128,5 @@ TEST (HostedReliability, AutomatingEveryParameterInSmallBlocksKeepsTheOutputFini
     EXPECT_GT (outputPeak, 0.01f) << "the plug-in was heard";
     plugin->releaseResources();
 }
+
+} // namespace velmora::orlune::test

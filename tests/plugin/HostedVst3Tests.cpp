@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <string>
 
-namespace params = velmora::orlune::parameters;
+namespace velmora::orlune::test
+{
+
 
 namespace
 {
@@ -19,7 +21,7 @@ protected:
     void SetUp() override
     {
         juce::String error;
-        plugin = orlune::test::loadBuiltVst3 (error);
+        plugin = velmora::orlune::test::loadBuiltVst3 (error);
         ASSERT_NE (plugin, nullptr) << error;
     }
 
@@ -29,7 +31,7 @@ protected:
 
     juce::AudioProcessorParameter* hostParameter (const std::string& id)
     {
-        const auto& catalogue = params::allParameters();
+        const auto& catalogue = parameters::allParameters();
         for (size_t i = 0; i < catalogue.size(); ++i)
             if (catalogue[i].id == id)
                 return hostParameter (static_cast<int> (i));
@@ -55,7 +57,7 @@ protected:
 
 TEST (HostedVst3Description, ReportsTheIdentity)
 {
-    const auto description = orlune::test::describeBuiltVst3();
+    const auto description = velmora::orlune::test::describeBuiltVst3();
     ASSERT_NE (description, nullptr);
     EXPECT_EQ (description->name, "Orlune");
     EXPECT_EQ (description->manufacturerName, "Velmora");
@@ -67,7 +69,7 @@ TEST (HostedVst3Description, ReportsTheIdentity)
 
 TEST_F (HostedVst3, ExposesTheCatalogueInOrder)
 {
-    const auto& catalogue = params::allParameters();
+    const auto& catalogue = parameters::allParameters();
     ASSERT_GE (plugin->getParameters().size(), static_cast<int> (catalogue.size()));
 
     for (size_t i = 0; i < catalogue.size(); ++i)
@@ -84,12 +86,12 @@ TEST_F (HostedVst3, ExposesTheCatalogueInOrder)
         EXPECT_NEAR (parameter->getDefaultValue(), normalisedDefault, 1.0e-6f);
         EXPECT_NEAR (parameter->getValue(), normalisedDefault, 1.0e-6f);
 
-        if (definition.kind == params::ParameterKind::Float)
+        if (definition.kind == parameters::ParameterKind::Float)
         {
             EXPECT_EQ (parameter->getText (normalisedDefault, 64),
-                       params::formatValue (definition.displayKind, definition.defaultValue));
+                       parameters::formatValue (definition.displayKind, definition.defaultValue));
         }
-        else if (definition.kind == params::ParameterKind::Choice)
+        else if (definition.kind == parameters::ParameterKind::Choice)
         {
             EXPECT_EQ (parameter->getText (normalisedDefault, 64),
                        juce::String (definition.choices[static_cast<size_t> (definition.defaultIndex)]));
@@ -188,3 +190,5 @@ TEST_F (HostedVst3, ReportsATailThatCoversTheRingOfTheSynthesizedLayer)
 
     plugin->releaseResources();
 }
+
+} // namespace velmora::orlune::test

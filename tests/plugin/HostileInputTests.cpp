@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+namespace velmora::orlune::test
+{
+
 namespace
 {
 
@@ -72,21 +75,21 @@ const std::vector<Settings>& settingsToTry()
         { "defaults", [] (OrluneAudioProcessor&) {} },
         { "everything at full gain with motion and cycling", [] (OrluneAudioProcessor& p)
           {
-              orlune::test::setPlain (p, "attack", 15.0f);
-              orlune::test::setPlain (p, "sustain", 24.0f);
-              orlune::test::setPlain (p, "body_gain", 4.0f);
-              orlune::test::setPlain (p, "body_tilt", 12.0f);
-              orlune::test::setPlain (p, "syn_level", 4.0f);
-              orlune::test::setPlain (p, "syn_imp_res", 0.995f);
-              orlune::test::setPlain (p, "syn_ws_drive", 20.0f);
-              orlune::test::setPlain (p, "dry_wet", 0.5f);
-              orlune::test::setPlain (p, "output_gain", 4.0f);
-              orlune::test::enableMotionAndCycling (p);
+              velmora::orlune::test::setPlain (p, "attack", 15.0f);
+              velmora::orlune::test::setPlain (p, "sustain", 24.0f);
+              velmora::orlune::test::setPlain (p, "body_gain", 4.0f);
+              velmora::orlune::test::setPlain (p, "body_tilt", 12.0f);
+              velmora::orlune::test::setPlain (p, "syn_level", 4.0f);
+              velmora::orlune::test::setPlain (p, "syn_imp_res", 0.995f);
+              velmora::orlune::test::setPlain (p, "syn_ws_drive", 20.0f);
+              velmora::orlune::test::setPlain (p, "dry_wet", 0.5f);
+              velmora::orlune::test::setPlain (p, "output_gain", 4.0f);
+              velmora::orlune::test::enableMotionAndCycling (p);
           } },
         { "dry only at full output gain", [] (OrluneAudioProcessor& p)
           {
-              orlune::test::setPlain (p, "dry_wet", 0.0f);
-              orlune::test::setPlain (p, "output_gain", 4.0f);
+              velmora::orlune::test::setPlain (p, "dry_wet", 0.0f);
+              velmora::orlune::test::setPlain (p, "output_gain", 4.0f);
           } },
     };
     return settings;
@@ -154,8 +157,8 @@ TEST_F (HostileInput, OutputStaysFiniteAndBelowTheCeilingAndRecoversOnTheNextCle
                 {
                     OrluneAudioProcessor processor;
                     settings.apply (processor);
-                    orlune::test::prepareProcessor (processor, rate, 4096);
-                    orlune::test::DrumHits hits;
+                    velmora::orlune::test::prepareProcessor (processor, rate, 4096);
+                    velmora::orlune::test::DrumHits hits;
 
                     const auto context = std::string (settings.name) + ", " + signal.name + ", " + std::to_string (rate)
                                        + " Hz, blocks of " + std::to_string (blockSize);
@@ -181,14 +184,14 @@ TEST_F (HostileInput, AbsurdHostTemposChangeNothingUnsafe)
                               std::numeric_limits<double>::denorm_min() };
 
     OrluneAudioProcessor processor;
-    orlune::test::enableMotionAndCycling (processor);
-    orlune::test::prepareProcessor (processor, 48000.0, 512);
-    orlune::test::DrumHits hits;
+    velmora::orlune::test::enableMotionAndCycling (processor);
+    velmora::orlune::test::prepareProcessor (processor, 48000.0, 512);
+    velmora::orlune::test::DrumHits hits;
 
     for (const double tempo : tempos)
     {
         SCOPED_TRACE (tempo);
-        orlune::test::FixedTempoPlayHead playHead (tempo);
+        velmora::orlune::test::FixedTempoPlayHead playHead (tempo);
         processor.setPlayHead (&playHead);
 
         for (const int blockSize : { 1, 7, 512 })
@@ -219,7 +222,7 @@ TEST_F (HostileInput, InfiniteAndOutOfRangeParameterValuesFromTheHostAreHeldInRa
     {
         SCOPED_TRACE (hostValue);
         OrluneAudioProcessor processor;
-        orlune::test::prepareProcessor (processor, 48000.0, 512);
+        velmora::orlune::test::prepareProcessor (processor, 48000.0, 512);
         applyHostValueToEveryParameter (processor, hostValue);
 
         for (const auto* parameter : processor.getParameters())
@@ -230,7 +233,7 @@ TEST_F (HostileInput, InfiniteAndOutOfRangeParameterValuesFromTheHostAreHeldInRa
             EXPECT_TRUE (value >= definition->minValue && value <= definition->maxValue) << id << " holds " << value;
         }
 
-        orlune::test::DrumHits hits;
+        velmora::orlune::test::DrumHits hits;
         run (processor, 480, 9600, [&] (auto& buffer) { hits.fill (buffer); }, "host value " + std::to_string (hostValue));
     }
 }
@@ -240,8 +243,8 @@ TEST_F (HostileInput, InfiniteAndOutOfRangeParameterValuesFromTheHostAreHeldInRa
 TEST_F (HostileInput, NaNParameterValuesFromTheHostDoNotReachTheAudio)
 {
     OrluneAudioProcessor processor;
-    orlune::test::prepareProcessor (processor, 48000.0, 512);
-    orlune::test::DrumHits hits;
+    velmora::orlune::test::prepareProcessor (processor, 48000.0, 512);
+    velmora::orlune::test::DrumHits hits;
 
     applyHostValueToEveryParameter (processor, notANumber);
     run (processor, 480, 4800, [&] (auto& buffer) { hits.fill (buffer); }, "NaN host values");
@@ -262,12 +265,12 @@ TEST_F (HostileInput, LargestFloatsThroughTheDryPathStayBelowTheCeiling)
     // Amplified by the output gain they overflow to infinity before the limiter, which must still
     // give its ceiling rather than NaN.
     OrluneAudioProcessor processor;
-    orlune::test::setPlain (processor, "dry_wet", 0.0f);
-    orlune::test::setPlain (processor, "output_gain", 4.0f);
-    orlune::test::prepareProcessor (processor, 48000.0, 512);
+    velmora::orlune::test::setPlain (processor, "dry_wet", 0.0f);
+    velmora::orlune::test::setPlain (processor, "output_gain", 4.0f);
+    velmora::orlune::test::prepareProcessor (processor, 48000.0, 512);
 
     EXPECT_GT (run (processor, 512, 4096, fillWithLargestFloats, "largest floats"), limiterThreshold);
-    orlune::test::DrumHits hits;
+    velmora::orlune::test::DrumHits hits;
     EXPECT_GT (run (processor, 512, 512, [&] (auto& buffer) { hits.fill (buffer); }, "clean block"), 0.01f);
 }
 
@@ -276,13 +279,13 @@ TEST_F (HostileInput, LargestFloatsThroughTheDryPathStayBelowTheCeiling)
 TEST_F (HostileInput, LargestFloatsThroughTheWetPathDoNotPoisonIt)
 {
     OrluneAudioProcessor processor;
-    orlune::test::setPlain (processor, "body_gain", 4.0f);
-    orlune::test::setPlain (processor, "body_tilt", 12.0f);
-    orlune::test::setPlain (processor, "dry_wet", 0.5f);
-    orlune::test::prepareProcessor (processor, 48000.0, 512);
+    velmora::orlune::test::setPlain (processor, "body_gain", 4.0f);
+    velmora::orlune::test::setPlain (processor, "body_tilt", 12.0f);
+    velmora::orlune::test::setPlain (processor, "dry_wet", 0.5f);
+    velmora::orlune::test::prepareProcessor (processor, 48000.0, 512);
 
     run (processor, 512, 4096, fillWithLargestFloats, "largest floats");
-    orlune::test::DrumHits hits;
+    velmora::orlune::test::DrumHits hits;
     EXPECT_GT (run (processor, 512, 512, [&] (auto& buffer) { hits.fill (buffer); }, "clean block"), 0.01f);
 }
 
@@ -323,3 +326,5 @@ TEST (SoftLimiterWithHugeInput, KeepsItsCurveForOrdinaryInput)
         ASSERT_EQ (limiter.process (-x), curve (-x)) << x;
     }
 }
+
+} // namespace velmora::orlune::test

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
-namespace params = velmora::orlune::parameters;
+namespace velmora::orlune::test
+{
+
 
 namespace
 {
@@ -54,9 +56,9 @@ TEST (Lv2Description, OptionsCarryTheirPlainValues)
     const auto ttl = readBundleFile ("dsp.ttl");
     ASSERT_TRUE (ttl.isNotEmpty());
 
-    for (const auto& definition : params::allParameters())
+    for (const auto& definition : parameters::allParameters())
     {
-        if (definition.kind != params::ParameterKind::Choice)
+        if (definition.kind != parameters::ParameterKind::Choice)
             continue;
 
         SCOPED_TRACE (definition.id);
@@ -72,3 +74,5 @@ TEST (Lv2Description, OptionsCarryTheirPlainValues)
         }
     }
 }
+
+} // namespace velmora::orlune::test

@@ -8,6 +8,9 @@
 #include <limits>
 #include <optional>
 
+namespace velmora::orlune::test
+{
+
 namespace
 {
 
@@ -260,3 +263,5 @@ TEST_F (ProcessorFixture, UnpreparedProcessorLeavesAudioUntouched)
     }
     EXPECT_EQ (processor.editorFeed.snapshot().output[0], 0.25f);
 }
+
+} // namespace velmora::orlune::test

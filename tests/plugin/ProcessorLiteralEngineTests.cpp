@@ -13,8 +13,9 @@
 #include <cstdint>
 #include <string>
 
-namespace velmora::orlune::dsp
+namespace velmora::orlune::test
 {
+using namespace dsp;
 namespace
 {
 
@@ -100,4 +101,4 @@ TEST (ProcessingEngineReferenceTests, HoldsAtOtherSampleRates)
 }
 
 } // namespace
-} // namespace velmora::orlune::dsp
+} // namespace velmora::orlune::test

@@ -8,6 +8,9 @@
 #include <set>
 #include <vector>
 
+namespace velmora::orlune::test
+{
+
 namespace
 {
 
@@ -87,7 +90,7 @@ protected:
     /** Plays two seconds of drums through the processor block by block, noting the feed after each. */
     juce::AudioBuffer<float> playDrums (FeedTrace* feed = nullptr)
     {
-        auto buffer = orlune::test::drumHits<juce::AudioBuffer<float>> (2, numHits * hitPeriod, hitPeriod);
+        auto buffer = velmora::orlune::test::drumHits<juce::AudioBuffer<float>> (2, numHits * hitPeriod, hitPeriod);
         juce::MidiBuffer midi;
         for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
         {
@@ -113,7 +116,7 @@ protected:
 
 TEST_F (ProcessorSound, EveryFactoryPresetKeepsDrumsFiniteAudibleAndRhythmic)
 {
-    const auto input = orlune::test::drumHits<juce::AudioBuffer<float>> (2, numHits * hitPeriod, hitPeriod);
+    const auto input = velmora::orlune::test::drumHits<juce::AudioBuffer<float>> (2, numHits * hitPeriod, hitPeriod);
     const float inputRms = rmsOf (input, 0, input.getNumSamples());
 
     for (int program = 0; program < processor.getNumPrograms(); ++program)
@@ -245,3 +248,5 @@ TEST_F (ProcessorSound, GainChangeReportsTheDirectionOfTheShaping)
         EXPECT_LE (std::abs (*strongest), 1.0f);
     }
 }
+
+} // namespace velmora::orlune::test

@@ -14,11 +14,14 @@
 #include <thread>
 #include <vector>
 
+namespace velmora::orlune::test
+{
+
 namespace
 {
 
-using orlune::test::AllocationCounts;
-using orlune::test::ScopedAllocationCounting;
+using velmora::orlune::test::AllocationCounts;
+using velmora::orlune::test::ScopedAllocationCounting;
 
 constexpr int blockSizes[] = { 1, 2, 7, 31, 32, 33, 100, 511, 512, 4096 };
 constexpr double sampleRates[] = { 44100.0, 48000.0, 96000.0 };
@@ -67,8 +70,8 @@ protected:
 
     OrluneAudioProcessor processor;
     juce::MidiBuffer midi;
-    orlune::test::DrumHits hits;
-    orlune::test::FixedTempoPlayHead playHead { 128.0 };
+    velmora::orlune::test::DrumHits hits;
+    velmora::orlune::test::FixedTempoPlayHead playHead { 128.0 };
 };
 
 } // namespace
@@ -110,14 +113,14 @@ TEST (AllocationCounter, CountsOnlyOnTheArmedThread)
     EXPECT_EQ (armed.operatorNew, 2u);
     EXPECT_EQ (armed.operatorDelete, 2u);
 
-    if (orlune::test::countsMallocFamily())
+    if (velmora::orlune::test::countsMallocFamily())
     {
         // malloc, realloc and the two operator news, which reach malloc as well; likewise for free.
         EXPECT_EQ (armed.mallocFamily, 4u);
         EXPECT_EQ (armed.free, 3u);
     }
 
-    ::testing::Test::RecordProperty ("countsMallocFamily", orlune::test::countsMallocFamily() ? "yes" : "no");
+    ::testing::Test::RecordProperty ("countsMallocFamily", velmora::orlune::test::countsMallocFamily() ? "yes" : "no");
 }
 
 TEST_F (RealtimeSafety, EveryFactoryPresetWithMotionAndCyclingAtEveryRateAndBlockSize)
@@ -128,11 +131,11 @@ TEST_F (RealtimeSafety, EveryFactoryPresetWithMotionAndCyclingAtEveryRateAndBloc
     {
         processor.setCurrentProgram (program);
         ASSERT_EQ (processor.getCurrentProgram(), program);
-        orlune::test::enableMotionAndCycling (processor);
+        velmora::orlune::test::enableMotionAndCycling (processor);
 
         for (const double rate : sampleRates)
         {
-            orlune::test::prepareProcessor (processor, rate, maximumBlockSize);
+            velmora::orlune::test::prepareProcessor (processor, rate, maximumBlockSize);
 
             for (const int blockSize : blockSizes)
             {
@@ -155,7 +158,7 @@ TEST_F (RealtimeSafety, WhilePresetsAndStatesAreAppliedFromAnotherThread)
         for (int program = 0; program < source.getNumPrograms(); ++program)
         {
             source.setCurrentProgram (program);
-            orlune::test::enableMotionAndCycling (source);
+            velmora::orlune::test::enableMotionAndCycling (source);
             states.emplace_back();
             source.getStateInformation (states.back());
         }
@@ -182,7 +185,7 @@ TEST_F (RealtimeSafety, WhilePresetsAndStatesAreAppliedFromAnotherThread)
     {
         for (const double rate : sampleRates)
         {
-            orlune::test::prepareProcessor (processor, rate, maximumBlockSize);
+            velmora::orlune::test::prepareProcessor (processor, rate, maximumBlockSize);
             for (const int blockSize : blockSizes)
                 add (total, processCounting (blockSize, 2 * maximumBlockSize));
         }
@@ -195,3 +198,5 @@ TEST_F (RealtimeSafety, WhilePresetsAndStatesAreAppliedFromAnotherThread)
     EXPECT_EQ (total.total(), 0u) << describe (total);
     EXPECT_GE (changesApplied.load(), 50);
 }
+
+} // namespace velmora::orlune::test

@@ -7,6 +7,9 @@
 
 #include <string>
 
+namespace velmora::orlune::test
+{
+
 namespace
 {
 
@@ -101,3 +104,5 @@ TEST (StateXmlCheck, NestingIsLimitedWhereverTheMarkupHides)
 }
 
 } // namespace
+
+} // namespace velmora::orlune::test

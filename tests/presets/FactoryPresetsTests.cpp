@@ -2,7 +2,7 @@
 
 #include "parameters/ParameterDefinitions.h"
 #include "plugin/PluginProcessor.h"
-#include "PresetTestSupport.h"
+#include "support/PresetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@
 #include <set>
 #include <string>
 
+namespace velmora::orlune::test
+{
+
 namespace
 {
 
-namespace presets = velmora::orlune::presets;
-namespace parameters = velmora::orlune::parameters;
-using namespace velmora::orlune::presets::testing;
 
 std::string toString (std::string_view text) { return std::string (text); }
 
@@ -206,3 +206,5 @@ TEST_F (ApplyFactoryPresetTest, NotifiesTheHostOfEveryResetAndEveryOverride)
 }
 
 } // namespace
+
+} // namespace velmora::orlune::test

@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
+namespace velmora::orlune::test
+{
+
 namespace
 {
 
-namespace presets = velmora::orlune::presets;
-namespace parameters = velmora::orlune::parameters;
 
 class PresetSessionTest : public ::testing::Test
 {
@@ -105,3 +106,5 @@ TEST_F (PresetSessionTest, AFailedLoadChangesNeitherTheStateNorTheName)
 }
 
 } // namespace
+
+} // namespace velmora::orlune::test

@@ -5,7 +5,7 @@
 // therefore run on a thread that has given up the capabilities that override permissions
 // (capabilities belong to a thread on Linux, so the rest of the test run keeps them).
 
-#include "PresetTestSupport.h"
+#include "support/PresetTestSupport.h"
 #include "plugin/PluginProcessor.h"
 #include "presets/PresetStorage.h"
 
@@ -21,11 +21,12 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+namespace velmora::orlune::test
+{
+
 namespace
 {
 
-namespace presets = velmora::orlune::presets;
-using namespace velmora::orlune::presets::testing;
 
 /** Runs work on a thread without the capabilities to override file permissions and ownership. */
 template <typename Work>
@@ -160,3 +161,5 @@ TEST_F (PresetStorageFailure, AnUnreadablePresetFileChangesNothing)
     EXPECT_EQ (snapshotValues (state), before);
 
 }
+
+} // namespace velmora::orlune::test

@@ -1,6 +1,6 @@
 #include "presets/PresetStorage.h"
 
-#include "PresetTestSupport.h"
+#include "support/PresetTestSupport.h"
 #include "parameters/ParameterDefinitions.h"
 #include "plugin/PluginProcessor.h"
 #include "presets/FactoryPresets.h"
@@ -15,11 +15,12 @@
 
 #include <sys/resource.h>
 
+namespace velmora::orlune::test
+{
+
 namespace
 {
 
-namespace presets = velmora::orlune::presets;
-using namespace velmora::orlune::presets::testing;
 
 juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
 
@@ -464,3 +465,5 @@ TEST_F (PresetStorageTest, TheLastUsedNameCannotBeRecordedWhereNoFolderCanBeMade
 }
 
 } // namespace
+
+} // namespace velmora::orlune::test

@@ -1,6 +1,6 @@
 #include "presets/TamselPresetFormat.h"
 
-#include "PresetTestSupport.h"
+#include "support/PresetTestSupport.h"
 #include "parameters/ParameterDefinitions.h"
 #include "plugin/PluginProcessor.h"
 #include "presets/FactoryPresets.h"
@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
+namespace velmora::orlune::test
+{
+
 namespace
 {
 
-namespace presets = velmora::orlune::presets;
-namespace parameters = velmora::orlune::parameters;
-using namespace velmora::orlune::presets::testing;
 
 // The document's keys and the parameters they carry, in written order: the format shared with the
 // companion application.
@@ -369,3 +369,5 @@ TEST_F (TamselPresetFormatTest, NamesSurviveWritingAndReading)
 }
 
 } // namespace
+
+} // namespace velmora::orlune::test

@@ -31,7 +31,7 @@ namespace
 struct ThreadCounting
 {
     bool armed;
-    orlune::test::AllocationCounts counts;
+    velmora::orlune::test::AllocationCounts counts;
 };
 
 // Constant-initialised, so reading it never allocates (not even on a thread's first use).
@@ -97,7 +97,7 @@ void release (void* pointer) noexcept
 
 } // namespace
 
-namespace orlune::test
+namespace velmora::orlune::test
 {
 
 bool countsMallocFamily() noexcept { return ORLUNE_COUNT_MALLOC != 0; }
@@ -112,7 +112,7 @@ ScopedAllocationCounting::~ScopedAllocationCounting() { counting.armed = false; 
 
 AllocationCounts ScopedAllocationCounting::counts() const noexcept { return counting.counts; }
 
-} // namespace orlune::test
+} // namespace velmora::orlune::test
 
 void* operator new (std::size_t size) { return allocateOrThrow (size); }
 void* operator new[] (std::size_t size) { return allocateOrThrow (size); }

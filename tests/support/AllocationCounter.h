@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-namespace orlune::test
+namespace velmora::orlune::test
 {
 
 struct AllocationCounts
@@ -39,4 +39,4 @@ public:
     AllocationCounts counts() const noexcept;
 };
 
-} // namespace orlune::test
+} // namespace velmora::orlune::test

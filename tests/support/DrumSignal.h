@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace orlune::test
+namespace velmora::orlune::test
 {
 
 /** Drum-like hits, one every periodSamples: a decaying low sine with a pitch drop and a short noise
@@ -36,4 +36,4 @@ Buffer drumHits (int numChannels, int numSamples, int periodSamples, std::uint32
     return buffer;
 }
 
-} // namespace orlune::test
+} // namespace velmora::orlune::test

@@ -12,15 +12,13 @@
 #include <cstdlib>
 #include <functional>
 
-namespace orlune::test
+namespace velmora::orlune::test
 {
 namespace
 {
 
-namespace params = velmora::orlune::parameters;
-namespace presets = velmora::orlune::presets;
 
-const auto& catalogue() { return params::allParameters(); }
+const auto& catalogue() { return parameters::allParameters(); }
 
 juce::RangedAudioParameter& parameterAt (OrluneAudioProcessor& processor, size_t index)
 {
@@ -28,7 +26,7 @@ juce::RangedAudioParameter& parameterAt (OrluneAudioProcessor& processor, size_t
 }
 
 /** The end of the parameter's range further from its default. */
-float farFromDefault (const params::ParameterDefinition& definition)
+float farFromDefault (const parameters::ParameterDefinition& definition)
 {
     return definition.defaultValue - definition.minValue > definition.maxValue - definition.defaultValue
          ? definition.minValue : definition.maxValue;
@@ -71,7 +69,7 @@ float legalValue (const juce::RangedAudioParameter& parameter, float plainValue)
     return parameter.convertFrom0to1 (parameter.convertTo0to1 (plainValue));
 }
 
-bool nearlyEqual (float a, float b, const params::ParameterDefinition& definition, float slack = 0.0f)
+bool nearlyEqual (float a, float b, const parameters::ParameterDefinition& definition, float slack = 0.0f)
 {
     return std::abs (a - b) <= 1.0e-5f * (definition.maxValue - definition.minValue) + slack;
 }
@@ -191,7 +189,7 @@ DecodedBlob decodeBlob (const std::uint8_t* data, std::size_t size)
     blob.wellFormed = true;
     blob.plainNumbers = true;
     for (const auto& child : blob.tree)
-        if (params::findParameter (text (child[idProperty].toString())) != nullptr && child.hasProperty (valueProperty))
+        if (parameters::findParameter (text (child[idProperty].toString())) != nullptr && child.hasProperty (valueProperty))
             blob.plainNumbers = blob.plainNumbers && isPlainDecimal (child[valueProperty].toString());
 
     return blob;
@@ -423,7 +421,7 @@ std::optional<std::string> checkAppliedDocument (OrluneAudioProcessor& processor
 
     // The cycling parameters have no place in a document; reading one turns cycling off.
     for (const char* id : { "eng_cycle_en", "eng_cycle_mode", "eng_cycle_hold" })
-        if (processor.apvts.getRawParameterValue (id)->load() != params::findParameter (id)->defaultValue)
+        if (processor.apvts.getRawParameterValue (id)->load() != parameters::findParameter (id)->defaultValue)
             return std::string (id) + " was not reset to its default";
 
     return std::nullopt;
@@ -588,4 +586,4 @@ std::optional<std::string> PresetDocumentChecker::checkLoadingAsFile (const std:
     return std::nullopt;
 }
 
-} // namespace orlune::test
+} // namespace velmora::orlune::test

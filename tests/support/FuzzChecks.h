@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace orlune::test
+namespace velmora::orlune::test
 {
 
 /** Every parameter's plain value in catalogue order, with the preset name and program. */
@@ -87,4 +87,4 @@ private:
     juce::File presetFile;
 };
 
-} // namespace orlune::test
+} // namespace velmora::orlune::test

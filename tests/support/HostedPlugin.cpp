@@ -1,6 +1,6 @@
 #include "support/HostedPlugin.h"
 
-namespace orlune::test
+namespace velmora::orlune::test
 {
 
 namespace
@@ -39,4 +39,4 @@ std::unique_ptr<juce::AudioPluginInstance> loadBuiltVst3 (juce::String& error, d
     return format.createInstanceFromDescription (*description, sampleRate, blockSize, error);
 }
 
-} // namespace orlune::test
+} // namespace velmora::orlune::test

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace orlune::test
+namespace velmora::orlune::test
 {
 
 /** Loads the built bundle as a host would, through JUCE's plug-in hosting. Returns null and fills
@@ -16,4 +16,4 @@ std::unique_ptr<juce::AudioPluginInstance> loadBuiltVst3 (juce::String& error,
 /** The description the host reads from the built VST3 bundle. */
 std::unique_ptr<juce::PluginDescription> describeBuiltVst3();
 
-} // namespace orlune::test
+} // namespace velmora::orlune::test

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <optional>
 
-namespace orlune::test
+namespace velmora::orlune::test
 {
 
 /** A play head whose position carries the given tempo, or no tempo at all. */
@@ -91,4 +91,4 @@ inline void prepareProcessor (OrluneAudioProcessor& processor, double sampleRate
     processor.prepareToPlay (sampleRate, maximumBlockSize);
 }
 
-} // namespace orlune::test
+} // namespace velmora::orlune::test

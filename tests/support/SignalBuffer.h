@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace orlune::test
+namespace velmora::orlune::test
 {
 
 /** Channels of samples for the tests that run without JUCE, with the part of juce::AudioBuffer's
@@ -71,4 +71,4 @@ private:
     int length = 0;
 };
 
-} // namespace orlune::test
+} // namespace velmora::orlune::test

@@ -17,8 +17,9 @@
 #include <sstream>
 #include <vector>
 
-namespace velmora::orlune::render
+namespace velmora::orlune::test
 {
+using namespace render;
 namespace
 {
 
@@ -460,4 +461,4 @@ TEST_F (RenderToolTest, CommandLineReportsErrorsWithNonZeroExitAndSummarisesSucc
 }
 
 } // namespace
-} // namespace velmora::orlune::render
+} // namespace velmora::orlune::test

@@ -1,14 +1,15 @@
 #include "ui/EngineCyclerComponent.h"
 
 #include "ui/Theme.h"
-#include "ui/UiTestAccess.h"
+#include "support/UiTestAccess.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace velmora::orlune::ui
+namespace velmora::orlune::test
 {
+using namespace ui;
 namespace
 {
 
@@ -128,4 +129,4 @@ TEST_F (UiEngineCycler, NarrowComponentStartsTheRowLeftOfItsEdge)
 }
 
 } // namespace
-} // namespace velmora::orlune::ui
+} // namespace velmora::orlune::test

@@ -1,12 +1,13 @@
 #include "ui/MotionLaneComponent.h"
 
 #include "ui/Theme.h"
-#include "ui/UiTestAccess.h"
+#include "support/UiTestAccess.h"
 
 #include <gtest/gtest.h>
 
-namespace velmora::orlune::ui
+namespace velmora::orlune::test
 {
+using namespace ui;
 namespace
 {
 
@@ -133,4 +134,4 @@ TEST_F (UiMotionLane, NameIsLitWhileTheLaneIsOn)
 }
 
 } // namespace
-} // namespace velmora::orlune::ui
+} // namespace velmora::orlune::test

@@ -3,14 +3,15 @@
 #include "ui/JuceCompat.h"
 #include "ui/PhosphorSlider.h"
 #include "ui/Theme.h"
-#include "ui/UiTestAccess.h"
+#include "support/UiTestAccess.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace velmora::orlune::ui
+namespace velmora::orlune::test
 {
+using namespace ui;
 namespace
 {
 
@@ -185,4 +186,4 @@ TEST (PhosphorLookAndFeel, SectionHeaderRulesStopBeforeTheTitleBox)
 }
 
 } // namespace
-} // namespace velmora::orlune::ui
+} // namespace velmora::orlune::test

@@ -1,11 +1,12 @@
 #include "ui/PhosphorSlider.h"
 
-#include "ui/UiTestAccess.h"
+#include "support/UiTestAccess.h"
 
 #include <gtest/gtest.h>
 
-namespace velmora::orlune::ui
+namespace velmora::orlune::test
 {
+using namespace ui;
 namespace
 {
 
@@ -149,4 +150,4 @@ TEST (PhosphorSlider, UnknownIdentifierGetsAStandardKnobAndDefaultText)
 }
 
 } // namespace
-} // namespace velmora::orlune::ui
+} // namespace velmora::orlune::test

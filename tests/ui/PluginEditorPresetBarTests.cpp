@@ -2,12 +2,13 @@
 
 #include "plugin/PluginProcessor.h"
 #include "presets/PresetStorage.h"
-#include "ui/UiTestAccess.h"
+#include "support/UiTestAccess.h"
 
 #include <gtest/gtest.h>
 
-namespace velmora::orlune::ui
+namespace velmora::orlune::test
 {
+using namespace ui;
 namespace
 {
 
@@ -264,4 +265,4 @@ TEST_F (EditorPresetBar, SavingUnderTheSameNameNeedsNoConsent)
 }
 
 } // namespace
-} // namespace velmora::orlune::ui
+} // namespace velmora::orlune::test

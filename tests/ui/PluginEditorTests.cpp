@@ -1,7 +1,7 @@
 #include "plugin/PluginEditor.h"
 
 #include "plugin/PluginProcessor.h"
-#include "ui/UiTestAccess.h"
+#include "support/UiTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,9 @@
 #include <functional>
 #include <vector>
 
-namespace velmora::orlune::ui
+namespace velmora::orlune::test
 {
+using namespace ui;
 namespace
 {
 
@@ -318,4 +319,4 @@ TEST_F (EditorControls, EditorPaintsAndReopensWhileTheProcessorLives)
 }
 
 } // namespace
-} // namespace velmora::orlune::ui
+} // namespace velmora::orlune::test

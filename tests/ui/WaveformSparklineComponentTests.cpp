@@ -1,14 +1,15 @@
 #include "ui/WaveformSparklineComponent.h"
 
-#include "ui/UiTestAccess.h"
+#include "support/UiTestAccess.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-namespace velmora::orlune::ui
+namespace velmora::orlune::test
 {
+using namespace ui;
 namespace
 {
 
@@ -170,4 +171,4 @@ TEST_F (UiSparkline, PeakHoldCellFloatsAboveTheFallingBar)
 }
 
 } // namespace
-} // namespace velmora::orlune::ui
+} // namespace velmora::orlune::test

@@ -2,8 +2,5 @@
 
 #include "dsp/ProcessingEngineImpl.h"
 
-namespace velmora::orlune::dsp
-{
-template class BasicSynthEngine<LiteralGenerators>;
-template class BasicProcessingEngine<LiteralParts>;
-} // namespace velmora::orlune::dsp
+template class velmora::orlune::dsp::BasicSynthEngine<velmora::orlune::test::LiteralGenerators>;
+template class velmora::orlune::dsp::BasicProcessingEngine<velmora::orlune::test::LiteralParts>;

@@ -13,8 +13,9 @@
 #include "support/reference/ReferenceNoiseBurst.h"
 #include "support/reference/ReferenceWaveshapeTransient.h"
 
-namespace velmora::orlune::dsp
+namespace velmora::orlune::test
 {
+using namespace dsp;
 
 /** The literal generators, in place of the optimised ones. */
 struct LiteralGenerators
@@ -41,4 +42,4 @@ struct LiteralParts
     signal path is checked against; built in LiteralEngine.cpp. */
 using LiteralEngine = BasicProcessingEngine<LiteralParts>;
 
-} // namespace velmora::orlune::dsp
+} // namespace velmora::orlune::test

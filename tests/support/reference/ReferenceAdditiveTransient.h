@@ -9,8 +9,9 @@
 #include <cmath>
 #include <cstddef>
 
-namespace velmora::orlune::dsp
+namespace velmora::orlune::test
 {
+using namespace dsp;
 // Up to 16 sine partials with a brightness tilt, optional inharmonic stretching
 // and a faster decay of the upper partials.
 class ReferenceAdditiveTransient
@@ -180,4 +181,4 @@ inline float ReferenceAdditiveTransient::process()
     position += 1;
     return envelope * sum;
 }
-} // namespace velmora::orlune::dsp
+} // namespace velmora::orlune::test

@@ -8,8 +8,9 @@
 #include <cmath>
 #include <cstddef>
 
-namespace velmora::orlune::dsp
+namespace velmora::orlune::test
 {
+using namespace dsp;
 
 // Shapes the body of one channel after the transient core: body gain, an
 // optional sustain extension that grows after each transient, a first-order
@@ -212,4 +213,4 @@ inline float ReferenceBodyProcessor::process(float x)
     y = applyTilt(y);
     return applyDamping(y);
 }
-} // namespace velmora::orlune::dsp
+} // namespace velmora::orlune::test

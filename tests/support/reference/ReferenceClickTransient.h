@@ -8,8 +8,9 @@
 #include <cmath>
 #include <cstddef>
 
-namespace velmora::orlune::dsp
+namespace velmora::orlune::test
 {
+using namespace dsp;
 // A sine blip whose pitch drops quickly from a raised start to its base pitch.
 class ReferenceClickTransient
 {
@@ -122,4 +123,4 @@ inline float ReferenceClickTransient::process()
     position += 1;
     return s * level;
 }
-} // namespace velmora::orlune::dsp
+} // namespace velmora::orlune::test

@@ -10,8 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace velmora::orlune::dsp
+namespace velmora::orlune::test
 {
+using namespace dsp;
 
 // A single-sample impulse exciting a resonant state-variable filter (Chamberlin
 // topology) that rings until its energy has died away or a time cap is reached.
@@ -165,4 +166,4 @@ inline float ReferenceFilteredImpulse::selectedOutput() const
         default: return 0.0f;
     }
 }
-} // namespace velmora::orlune::dsp
+} // namespace velmora::orlune::test

@@ -9,8 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace velmora::orlune::dsp
+namespace velmora::orlune::test
 {
+using namespace dsp;
 // A burst of white noise through a resonant band-pass filter ("Air").
 class ReferenceFilteredNoiseTransient
 {
@@ -178,4 +179,4 @@ inline float ReferenceFilteredNoiseTransient::process()
     position += 1;
     return y * e;
 }
-} // namespace velmora::orlune::dsp
+} // namespace velmora::orlune::test

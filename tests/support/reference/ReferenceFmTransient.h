@@ -8,8 +8,9 @@
 #include <cmath>
 #include <cstddef>
 
-namespace velmora::orlune::dsp
+namespace velmora::orlune::test
 {
+using namespace dsp;
 // A two-operator phase-modulation blip: a sine carrier whose phase is modulated
 // by a sine at a frequency ratio, with separate decays for level and depth.
 class ReferenceFmTransient
@@ -152,4 +153,4 @@ inline float ReferenceFmTransient::process()
     position += 1;
     return out;
 }
-} // namespace velmora::orlune::dsp
+} // namespace velmora::orlune::test

@@ -6,8 +6,9 @@
 #include "dsp/Lfo.h"
 #include <cmath>
 
-namespace velmora::orlune::dsp
+namespace velmora::orlune::test
 {
+using namespace dsp;
 
 // Free-running oscillator advanced once per process() call. The phase runs in
 // [0, 1); the output is bipolar.
@@ -126,4 +127,4 @@ inline float ReferenceLfo::process()
 
     return out;
 }
-} // namespace velmora::orlune::dsp
+} // namespace velmora::orlune::test

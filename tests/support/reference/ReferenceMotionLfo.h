@@ -8,8 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velmora::orlune::dsp
+namespace velmora::orlune::test
 {
+using namespace dsp;
 
 // An Lfo running at a tempo-synced rate, with an on/off switch and a depth, and
 // the operations that turn its output into a modulated parameter value.
@@ -163,4 +164,4 @@ inline float ReferenceMotionLfo::modulateWithEnvelope(float base, float min, flo
     const float r = base + modulationWithEnvelope(envelope) * (max - min);
     return std::clamp(r, min, max);
 }
-} // namespace velmora::orlune::dsp
+} // namespace velmora::orlune::test

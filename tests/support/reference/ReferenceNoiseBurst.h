@@ -10,8 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace velmora::orlune::dsp
+namespace velmora::orlune::test
 {
+using namespace dsp;
 
 // A burst of white, pink or brown noise of fixed length under a decaying envelope.
 class ReferenceNoiseBurst
@@ -200,4 +201,4 @@ inline float ReferenceNoiseBurst::generateBrown()
     brownState = 0.99f * brownState + 0.1f * r;
     return std::clamp(brownState, -1.0f, 1.0f);
 }
-} // namespace velmora::orlune::dsp
+} // namespace velmora::orlune::test

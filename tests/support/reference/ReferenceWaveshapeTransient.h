@@ -10,8 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace velmora::orlune::dsp
+namespace velmora::orlune::test
 {
+using namespace dsp;
 
 // A short mix of noise and a sine tone, coloured by a tone control and driven
 // into a waveshaping curve under an exponential envelope.
@@ -225,4 +226,4 @@ inline float ReferenceWaveshapeTransient::process()
     position += 1;
     return shape(v) * e;
 }
-} // namespace velmora::orlune::dsp
+} // namespace velmora::orlune::test

@@ -17,10 +17,9 @@
 #include <utility>
 #include <vector>
 
-namespace orlune::test
+namespace velmora::orlune::test
 {
 
-namespace dsp = velmora::orlune::dsp;
 
 constexpr double engineTestRate = 48000.0;
 
@@ -267,4 +266,4 @@ inline ::testing::AssertionResult samplesEqual (const SignalBuffer& actual,
     return ::testing::AssertionSuccess();
 }
 
-} // namespace orlune::test
+} // namespace velmora::orlune::test

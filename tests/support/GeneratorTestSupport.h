@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-namespace velmora::orlune::dsp::testsupport
+namespace velmora::orlune::test
 {
 // Calls process() until the generator reports idle (or the limit is reached)
 // and returns every sample produced, including the one in which it finished.
@@ -99,4 +99,4 @@ void expectClamps(std::initializer_list<ClampCase<Generator>> cases)
         ++row;
     }
 }
-} // namespace velmora::orlune::dsp::testsupport
+} // namespace velmora::orlune::test

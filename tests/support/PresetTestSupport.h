@@ -14,7 +14,7 @@
 #include <cmath>
 #include <vector>
 
-namespace velmora::orlune::presets::testing
+namespace velmora::orlune::test
 {
 
 inline float plainValue (const juce::AudioProcessorValueTreeState& state, const std::string& id)
@@ -77,4 +77,4 @@ private:
     juce::File folder { juce::File::createTempFile ("orlune-preset-test") };
 };
 
-} // namespace velmora::orlune::presets::testing
+} // namespace velmora::orlune::test
