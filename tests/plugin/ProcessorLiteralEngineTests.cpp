@@ -1,16 +1,17 @@
 // The whole processor, optimised, against the engine compiled over the literal DSP classes: every
-// factory preset over several seconds of a drum-like stereo input must agree within 1e-5.
+// factory preset over several seconds of the renderer's stereo drum groove must agree within 1e-5.
 
 #include "support/reference/LiteralEngine.h"
 
+#include "DrumPattern.h"
 #include "plugin/EngineParameterReader.h"
 #include "plugin/PluginProcessor.h"
 #include "presets/FactoryPresets.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <string>
 
 namespace velmora::orlune::test
@@ -21,30 +22,13 @@ namespace
 
 constexpr int blockSize = 512;
 
-/** A stereo groove of kick-like sine drops, noise snares and hats at 120 BPM. */
-juce::AudioBuffer<float> drumLikeInput (double sampleRate, double seconds)
+/** The renderer's drum groove, as a stereo buffer. */
+juce::AudioBuffer<float> drumGroove (double sampleRate, double seconds)
 {
-    const int length = static_cast<int> (sampleRate * seconds);
-    const int sixteenth = static_cast<int> (sampleRate * 0.125);
-    juce::AudioBuffer<float> buffer (2, length);
-    std::uint32_t state = 7;
-    double phase = 0.0;
-
-    for (int n = 0; n < length; ++n)
-    {
-        const int step = (n / sixteenth) % 16;
-        const double t = static_cast<double> (n % sixteenth) / sampleRate;
-        state = state * 1103515245u + 12345u;
-        const float noise = static_cast<float> (static_cast<std::int32_t> (state)) * 4.656613e-10f;
-
-        phase += (50.0 + 110.0 * std::exp (-t / 0.03)) / sampleRate;
-        const float kick = (step % 8 == 0 || step == 11) ? static_cast<float> (std::sin (6.283185307 * phase) * std::exp (-t / 0.15)) : 0.0f;
-        const float snare = (step == 4 || step == 12) ? noise * static_cast<float> (0.6 * std::exp (-t / 0.08)) : 0.0f;
-        const float hat = (step % 2 == 0) ? noise * static_cast<float> (0.2 * std::exp (-t / 0.02)) : 0.0f;
-
-        buffer.setSample (0, n, 0.8f * kick + snare + hat);
-        buffer.setSample (1, n, 0.8f * kick + snare - hat);
-    }
+    const auto groove = render::synthesiseDrumPattern (sampleRate, seconds);
+    juce::AudioBuffer<float> buffer (2, static_cast<int> (groove.size()));
+    std::copy (groove.left.begin(), groove.left.end(), buffer.getWritePointer (0));
+    std::copy (groove.right.begin(), groove.right.end(), buffer.getWritePointer (1));
     return buffer;
 }
 
@@ -59,7 +43,7 @@ double worstDeviation (int presetIndex, double sampleRate, double seconds)
     const plugin::EngineParameterReader reader (processor.apvts);
     const auto motion = reader.motionSettings();
 
-    const auto input = drumLikeInput (sampleRate, seconds);
+    const auto input = drumGroove (sampleRate, seconds);
     juce::AudioBuffer<float> fast (2, blockSize);
     juce::AudioBuffer<float> reference (2, blockSize);
     juce::MidiBuffer midi;
