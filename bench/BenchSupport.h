@@ -18,7 +18,8 @@ inline void reportFrames (benchmark::State& state, std::int64_t framesPerIterati
 {
     const auto frames = static_cast<double> (state.iterations()) * static_cast<double> (framesPerIteration);
     state.SetItemsProcessed (state.iterations() * framesPerIteration);
-    state.counters["per_" + unit] = benchmark::Counter (frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_" + unit] =
+        benchmark::Counter (frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["realtime"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
 }
 

@@ -70,12 +70,13 @@ void generatorAtDefaults (benchmark::State& state)
 template <typename Additive>
 void additiveSixteenPartials (benchmark::State& state)
 {
-    runGenerator<Additive> (state, [] (Additive& additive)
-    {
-        additive.setNumHarmonics (16);
-        additive.setInharmonicity (0.5f);
-        additive.setBrightness (0.9f);
-    });
+    runGenerator<Additive> (state,
+                            [] (Additive& additive)
+                            {
+                                additive.setNumHarmonics (16);
+                                additive.setInharmonicity (0.5f);
+                                additive.setBrightness (0.9f);
+                            });
 }
 
 BENCHMARK (generatorAtDefaults<NoiseBurst>)->Name ("Generator/Noise");
@@ -130,11 +131,13 @@ void transientCoreStage (benchmark::State& state)
         core.setAttackGain (6.0f);
         core.setSustainGain (-6.0f);
     }
-    runStereo (state, [&] (float left, float right, std::size_t)
-    {
-        const float detector = std::max (std::abs (left), std::abs (right));
-        return cores[0].processWithDetector (left, detector) + cores[1].processWithDetector (right, detector);
-    });
+    runStereo (state,
+               [&] (float left, float right, std::size_t)
+               {
+                   const float detector = std::max (std::abs (left), std::abs (right));
+                   return cores[0].processWithDetector (left, detector)
+                       + cores[1].processWithDetector (right, detector);
+               });
 }
 
 // Tilt and damping on, a new body every eighth note as a drum groove would start it.
@@ -148,13 +151,14 @@ void bodyStage (benchmark::State& state)
         body.setDamping (0.2f);
     }
     const auto eighthNote = static_cast<std::size_t> (sampleRate * 0.25);
-    runStereo (state, [&] (float left, float right, std::size_t n)
-    {
-        if (n % eighthNote == 0)
-            for (auto& body : bodies)
-                body.startBody();
-        return bodies[0].process (left) + bodies[1].process (right);
-    });
+    runStereo (state,
+               [&] (float left, float right, std::size_t n)
+               {
+                   if (n % eighthNote == 0)
+                       for (auto& body : bodies)
+                           body.startBody();
+                   return bodies[0].process (left) + bodies[1].process (right);
+               });
 }
 
 void outputStage (benchmark::State& state)
@@ -165,20 +169,20 @@ void outputStage (benchmark::State& state)
         stage.setDryWet (0.8f);
         stage.setGain (1.4125376f);
     }
-    runStereo (state, [&] (float left, float right, std::size_t)
-    {
-        return stages[0].process (left, 0.5f * left) + stages[1].process (right, 0.5f * right);
-    });
+    runStereo (state,
+               [&] (float left, float right, std::size_t)
+               { return stages[0].process (left, 0.5f * left) + stages[1].process (right, 0.5f * right); });
 }
 
 void hitDetectorStage (benchmark::State& state)
 {
     HitDetector detector (sampleRate, 2);
-    runStereo (state, [&] (float left, float right, std::size_t)
-    {
-        const std::array<float, 2> frame { left, right };
-        return detector.process (frame.data(), 2) ? 1.0f : 0.0f;
-    });
+    runStereo (state,
+               [&] (float left, float right, std::size_t)
+               {
+                   const std::array<float, 2> frame { left, right };
+                   return detector.process (frame.data(), 2) ? 1.0f : 0.0f;
+               });
 }
 
 BENCHMARK (transientCoreStage)->Name ("Stage/TransientCore");

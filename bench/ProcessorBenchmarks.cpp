@@ -70,11 +70,12 @@ void engineWithPreset (benchmark::State& state, int presetIndex)
     const auto values = presetValues (presetIndex);
     Engine engine;
     engine.prepare (sampleRate, blockSize, 2);
-    runBlocks (state, [&] (juce::AudioBuffer<float>& buffer)
-    {
-        const juce::ScopedNoDenormals noDenormals;
-        dsp::processWith (engine, buffer, values.parameters, &values.motion);
-    });
+    runBlocks (state,
+               [&] (juce::AudioBuffer<float>& buffer)
+               {
+                   const juce::ScopedNoDenormals noDenormals;
+                   dsp::processWith (engine, buffer, values.parameters, &values.motion);
+               });
 }
 
 void registerProcessorBenchmarks()
@@ -83,8 +84,10 @@ void registerProcessorBenchmarks()
     {
         const auto& name = presets::factoryPresetAt (i)->name;
         benchmark::RegisterBenchmark (("Processor/" + std::string (name)).c_str(), processorWithPreset, i);
-        benchmark::RegisterBenchmark (("Engine/" + std::string (name)).c_str(), engineWithPreset<dsp::ProcessingEngine>, i);
-        benchmark::RegisterBenchmark (("Literal/Engine/" + std::string (name)).c_str(), engineWithPreset<test::LiteralEngine>, i);
+        benchmark::RegisterBenchmark (("Engine/" + std::string (name)).c_str(), engineWithPreset<dsp::ProcessingEngine>,
+                                      i);
+        benchmark::RegisterBenchmark (("Literal/Engine/" + std::string (name)).c_str(),
+                                      engineWithPreset<test::LiteralEngine>, i);
     }
 }
 

@@ -44,7 +44,8 @@ std::unique_ptr<juce::AudioPluginInstance> load (juce::AudioPluginFormat& format
     format.findAllTypesForFile (types, fileOrIdentifier);
     if (types.isEmpty())
     {
-        std::fprintf (stderr, "No %s plug-in found at %s\n", format.getName().toRawUTF8(), fileOrIdentifier.toRawUTF8());
+        std::fprintf (stderr, "No %s plug-in found at %s\n", format.getName().toRawUTF8(),
+                      fileOrIdentifier.toRawUTF8());
         return nullptr;
     }
 
@@ -145,7 +146,8 @@ int main (int argc, char** argv)
 
     juce::VST3PluginFormat vst3;
     juce::LV2PluginFormat lv2;
-    const auto orlune = load (vst3, juce::SystemStats::getEnvironmentVariable ("ORLUNE_VST3_BUNDLE", ORLUNE_VST3_BUNDLE));
+    const auto orlune =
+        load (vst3, juce::SystemStats::getEnvironmentVariable ("ORLUNE_VST3_BUNDLE", ORLUNE_VST3_BUNDLE));
     const auto peer = load (lv2, peerUri);
     if (orlune == nullptr || peer == nullptr)
         return 1;
@@ -164,8 +166,8 @@ int main (int argc, char** argv)
         orlune->setCurrentProgram (program);
         orlune->reset();
         const auto result = measure (*orlune, *peer, signal, rounds);
-        std::printf ("%-24s %14.1f %14.1f %8.2f\n", orlune->getProgramName (program).toRawUTF8(),
-                     result.orluneNs, result.peerNs, result.ratio);
+        std::printf ("%-24s %14.1f %14.1f %8.2f\n", orlune->getProgramName (program).toRawUTF8(), result.orluneNs,
+                     result.peerNs, result.ratio);
         std::fflush (stdout);
     }
     return 0;

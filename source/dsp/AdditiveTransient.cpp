@@ -17,71 +17,68 @@ constexpr std::array<float, AdditiveTransient::maxHarmonics> startPhases {
     0.4640045f, 0.7902451f, 0.1164818f, 0.4427185f, 0.7689590f, 0.0951958f, 0.4214363f, 0.7476730f
 };
 
-float partialNumber(std::size_t index)
-{
-    return static_cast<float>(index + 1);
-}
+float partialNumber (std::size_t index) { return static_cast<float> (index + 1); }
 } // namespace
 
-AdditiveTransient::AdditiveTransient(double initialSampleRate)
+AdditiveTransient::AdditiveTransient (double initialSampleRate)
 {
     updateTilts();
-    setSampleRate(initialSampleRate);
+    setSampleRate (initialSampleRate);
 }
 
-void AdditiveTransient::setSampleRate(double newSampleRate)
+void AdditiveTransient::setSampleRate (double newSampleRate)
 {
-    sampleRate = validSampleRate(newSampleRate);
+    sampleRate = validSampleRate (newSampleRate);
     updateIncrements();
     updateDurationSamples();
 }
 
-void AdditiveTransient::setFundamental(float hz)
+void AdditiveTransient::setFundamental (float hz)
 {
-    if (storeIfChanged(fundamental, std::clamp(hz, 50.0f, 2000.0f)))
+    if (storeIfChanged (fundamental, std::clamp (hz, 50.0f, 2000.0f)))
         updateIncrements();
 }
 
-void AdditiveTransient::setNumHarmonics(std::size_t n)
+void AdditiveTransient::setNumHarmonics (std::size_t n)
 {
     // Partials beyond the old count have not been advanced.
-    if (storeIfChanged(numHarmonics, std::clamp(n, std::size_t { 1 }, maxHarmonics)))
+    if (storeIfChanged (numHarmonics, std::clamp (n, std::size_t { 1 }, maxHarmonics)))
         envelopesStale = true;
 }
 
-void AdditiveTransient::setHarmonicDecay(float value)
+void AdditiveTransient::setHarmonicDecay (float value)
 {
-    if (storeIfChanged(harmonicDecay, clampToUnit(value)))
+    if (storeIfChanged (harmonicDecay, clampToUnit (value)))
         envelopesStale = true;
 }
 
-void AdditiveTransient::setInharmonicity(float value)
+void AdditiveTransient::setInharmonicity (float value)
 {
-    if (storeIfChanged(inharmonicity, clampToUnit(value)))
+    if (storeIfChanged (inharmonicity, clampToUnit (value)))
         updateIncrements();
 }
 
-void AdditiveTransient::setBrightness(float value)
+void AdditiveTransient::setBrightness (float value)
 {
-    if (storeIfChanged(brightness, clampToUnit(value)))
+    if (storeIfChanged (brightness, clampToUnit (value)))
         updateTilts();
 }
 
-void AdditiveTransient::setDuration(float ms)
+void AdditiveTransient::setDuration (float ms)
 {
-    durationMs = std::clamp(ms, 10.0f, 500.0f);
+    durationMs = std::clamp (ms, 10.0f, 500.0f);
     updateDurationSamples();
 }
 
-void AdditiveTransient::setDecayRate(float rate)
+void AdditiveTransient::setDecayRate (float rate)
 {
-    if (storeIfChanged(decayRate, clampToUnit(rate)))
+    if (storeIfChanged (decayRate, clampToUnit (rate)))
         envelopesStale = true;
 }
 
 void AdditiveTransient::updateDurationSamples()
 {
-    if (storeIfChanged(durationSamples, durationToSamples(durationMs, sampleRate)))
+    if (storeIfChanged (durationSamples, durationToSamples (durationMs, sampleRate)))
         envelopesStale = true;
 }
 
@@ -89,17 +86,17 @@ void AdditiveTransient::updateTilts()
 {
     // Brightness tilt: 1/h at brightness 0, flat at 1.
     for (std::size_t i = 0; i < maxHarmonics; ++i)
-        tilts[i] = 1.0f / std::pow(partialNumber(i), 1.0f - brightness);
+        tilts[i] = 1.0f / std::pow (partialNumber (i), 1.0f - brightness);
 }
 
 void AdditiveTransient::updateIncrements()
 {
     for (std::size_t i = 0; i < maxHarmonics; ++i)
     {
-        const float hf = partialNumber(i);
+        const float hf = partialNumber (i);
         // Stiff-string style stretching; 1 when the inharmonicity is 0.
-        const float stretch = std::sqrt(1.0f + 0.01f * inharmonicity * hf * hf);
-        increments[i] = (fundamental * hf) * stretch / static_cast<float>(sampleRate);
+        const float stretch = std::sqrt (1.0f + 0.01f * inharmonicity * hf * hf);
+        increments[i] = (fundamental * hf) * stretch / static_cast<float> (sampleRate);
     }
 }
 
@@ -108,17 +105,18 @@ void AdditiveTransient::updateIncrements()
 // the next both the value and the per-sample ratio change by a constant factor.
 void AdditiveTransient::updateEnvelopes()
 {
-    const double decayPerSample =
-        durationSamples > 0 ? static_cast<double>(8.0f - 6.0f * decayRate) / static_cast<double>(durationSamples) : 0.0;
-    const double partialStep = 0.5 * static_cast<double>(harmonicDecay) * decayPerSample;
-    const double elapsed = static_cast<double>(position);
+    const double decayPerSample = durationSamples > 0
+        ? static_cast<double> (8.0f - 6.0f * decayRate) / static_cast<double> (durationSamples)
+        : 0.0;
+    const double partialStep = 0.5 * static_cast<double> (harmonicDecay) * decayPerSample;
+    const double elapsed = static_cast<double> (position);
 
-    envelope.restart(decayPerSample, position);
-    const double ratioStep = std::exp(-partialStep);
-    const double envelopeStep = std::exp(-partialStep * elapsed);
+    envelope.restart (decayPerSample, position);
+    const double ratioStep = std::exp (-partialStep);
+    const double envelopeStep = std::exp (-partialStep * elapsed);
 
-    double ratio = std::exp(-decayPerSample);
-    double value = std::exp(-decayPerSample * elapsed);
+    double ratio = std::exp (-decayPerSample);
+    double value = std::exp (-decayPerSample * elapsed);
     for (std::size_t i = 0; i < maxHarmonics; ++i)
     {
         partialRatios[i] = ratio;
@@ -141,12 +139,12 @@ void AdditiveTransient::reset()
 {
     active = false;
     position = 0;
-    phases.fill(0.0f);
+    phases.fill (0.0f);
 }
 
 ORLUNE_CPU_SPECIFIC float AdditiveTransient::process()
 {
-    if (!active || position >= durationSamples)
+    if (! active || position >= durationSamples)
     {
         active = false;
         return 0.0f;
@@ -162,10 +160,10 @@ ORLUNE_CPU_SPECIFIC float AdditiveTransient::process()
     const std::size_t count = numHarmonics;
     for (std::size_t i = 0; i < count; ++i)
     {
-        weights[i] = tilts[i] * static_cast<float>(partialEnvelopes[i]);
+        weights[i] = tilts[i] * static_cast<float> (partialEnvelopes[i]);
         partialEnvelopes[i] *= partialRatios[i];
-        sines[i] = fastSin(phases[i] * 2.0f * 3.1415927f);
-        phases[i] = advanceCyclePhase(phases[i], increments[i]);
+        sines[i] = fastSin (phases[i] * 2.0f * 3.1415927f);
+        phases[i] = advanceCyclePhase (phases[i], increments[i]);
     }
 
     float sum = 0.0f;

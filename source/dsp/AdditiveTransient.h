@@ -7,37 +7,37 @@
 
 namespace velmora::orlune::dsp
 {
-// Up to 16 sine partials with a brightness tilt, optional inharmonic stretching
-// and a faster decay of the upper partials.
-//
-// Everything that depends only on the settings (each partial's tilt, phase
-// increment and decay) is computed in the setters; the envelopes run as
-// double-precision geometric sequences and the sines use fastSin, so a sample
-// costs a few multiply-adds per partial instead of a pow, an exp, a sin and a
-// square root.
+/** Up to 16 sine partials with a brightness tilt, optional inharmonic stretching
+    and a faster decay of the upper partials.
+
+    Everything that depends only on the settings (each partial's tilt, phase
+    increment and decay) is computed in the setters; the envelopes run as
+    double-precision geometric sequences and the sines use fastSin, so a sample
+    costs a few multiply-adds per partial instead of a pow, an exp, a sin and a
+    square root. */
 class AdditiveTransient
 {
 public:
     static constexpr std::size_t maxHarmonics = 16;
 
-    explicit AdditiveTransient(double initialSampleRate);
+    explicit AdditiveTransient (double initialSampleRate);
 
-    void setSampleRate(double newSampleRate);
-    // Clamped to [50, 2000] Hz.
-    void setFundamental(float hz);
-    // Number of partials, clamped to [1, 16].
-    void setNumHarmonics(std::size_t n);
-    // Each clamped to [0, 1].
-    void setHarmonicDecay(float value);
-    void setInharmonicity(float value);
-    void setBrightness(float value);
-    // Clamped to [10, 500] ms.
-    void setDuration(float ms);
-    // Clamped to [0, 1]; larger values decay more slowly.
-    void setDecayRate(float rate);
+    void setSampleRate (double newSampleRate);
+    /** Clamped to [50, 2000] Hz. */
+    void setFundamental (float hz);
+    /** Number of partials, clamped to [1, 16]. */
+    void setNumHarmonics (std::size_t n);
+    /** Each clamped to [0, 1]. */
+    void setHarmonicDecay (float value);
+    void setInharmonicity (float value);
+    void setBrightness (float value);
+    /** Clamped to [10, 500] ms. */
+    void setDuration (float ms);
+    /** Clamped to [0, 1]; larger values decay more slowly. */
+    void setDecayRate (float rate);
     void updateDurationSamples();
 
-    // Restarts the sound with the partials at spread start phases.
+    /** Restarts the sound with the partials at spread start phases. */
     void trigger();
     void reset();
     float process();
@@ -68,16 +68,16 @@ private:
     std::size_t durationSamples = 0;
     std::array<float, maxHarmonics> phases {};
 
-    // Per partial: 1 / h^(1 − brightness), the phase increment in cycles, and
-    // the partial's envelope now and its ratio from one sample to the next.
+    /** Per partial: 1 / h^(1 − brightness), the phase increment in cycles, and
+        the partial's envelope now and its ratio from one sample to the next. */
     std::array<float, maxHarmonics> tilts {};
     std::array<float, maxHarmonics> increments {};
     std::array<double, maxHarmonics> partialEnvelopes {};
     std::array<double, maxHarmonics> partialRatios {};
-    // The overall envelope exp(−t × (8 − 6 × decayRate)).
+    /** The overall envelope exp(−t × (8 − 6 × decayRate)). */
     DecayingExponential envelope;
-    // Set when a setting the envelopes depend on changed; they are brought up to
-    // date at the next trigger or sample.
+    /** Set when a setting the envelopes depend on changed; they are brought up to
+        date at the next trigger or sample. */
     bool envelopesStale = true;
 
     void updateTilts();

@@ -6,40 +6,28 @@
 namespace velmora::orlune::dsp
 {
 
-BodyProcessor::BodyProcessor(double newSampleRate)
-{
-    setSampleRate(newSampleRate);
-}
+BodyProcessor::BodyProcessor (double newSampleRate) { setSampleRate (newSampleRate); }
 
-void BodyProcessor::setSampleRate(double newSampleRate)
+void BodyProcessor::setSampleRate (double newSampleRate)
 {
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
     // 50 ms one-pole level follower.
-    levelCoeff = std::exp(-1.0f / (static_cast<float>(sampleRate) * 0.05f));
+    levelCoeff = std::exp (-1.0f / (static_cast<float> (sampleRate) * 0.05f));
     // The 1 kHz pivot, prewarped for the bilinear transform.
-    tiltPivot = std::tan((6283.1855f / static_cast<float>(sampleRate)) * 0.5f);
+    tiltPivot = std::tan ((6283.1855f / static_cast<float> (sampleRate)) * 0.5f);
     updateTiltCoefficients();
     updateDampingGlide();
 }
 
-void BodyProcessor::setGain(float linear)
-{
-    gain = linear > 0.0f ? linear : 0.0f;
-}
+void BodyProcessor::setGain (float linear) { gain = linear > 0.0f ? linear : 0.0f; }
 
-void BodyProcessor::setSustainExtension(float amount)
-{
-    sustainExtension = std::clamp(amount, 1.0f, 4.0f);
-}
+void BodyProcessor::setSustainExtension (float amount) { sustainExtension = std::clamp (amount, 1.0f, 4.0f); }
 
-void BodyProcessor::setDecayShape(DecayShape shape)
-{
-    decayShape = shape;
-}
+void BodyProcessor::setDecayShape (DecayShape shape) { decayShape = shape; }
 
-void BodyProcessor::setDamping(float amount)
+void BodyProcessor::setDamping (float amount)
 {
-    const float clamped = amount < 0.0f ? 0.0f : std::min(amount, 1.0f);
+    const float clamped = amount < 0.0f ? 0.0f : std::min (amount, 1.0f);
     if (clamped == damping)
         return;
     damping = clamped;
@@ -52,21 +40,21 @@ void BodyProcessor::setDamping(float amount)
 void BodyProcessor::updateDampingGlide()
 {
     const float d = damping;
-    const float fs = static_cast<float>(sampleRate);
+    const float fs = static_cast<float> (sampleRate);
     const float glideSeconds = d < 0.1f ? 20.0f : 2.0f / d;
     const float lowestCutoff = 2000.0f * (1.0f - d) + 200.0f;
     const float exponentPerHertz = -6.2831855f / fs;
     lowestExponent = lowestCutoff * exponentPerHertz;
     exponentSpan = (0.45f * fs - lowestCutoff) * exponentPerHertz;
 
-    const double decayPerSample = 1.0 / (static_cast<double>(fs) * static_cast<double>(glideSeconds));
-    glideRatio = std::exp(-decayPerSample);
-    glide = std::exp(-decayPerSample * static_cast<double>(samplesSinceStart));
+    const double decayPerSample = 1.0 / (static_cast<double> (fs) * static_cast<double> (glideSeconds));
+    glideRatio = std::exp (-decayPerSample);
+    glide = std::exp (-decayPerSample * static_cast<double> (samplesSinceStart));
 }
 
-void BodyProcessor::setTilt(float dB)
+void BodyProcessor::setTilt (float dB)
 {
-    tiltDb = std::clamp(dB, -12.0f, 12.0f);
+    tiltDb = std::clamp (dB, -12.0f, 12.0f);
     updateTiltCoefficients();
 }
 
@@ -76,7 +64,7 @@ void BodyProcessor::setTilt(float dB)
 // the same amount on either side. Settings within ±0.01 dB are an exact bypass.
 void BodyProcessor::updateTiltCoefficients()
 {
-    tiltBypassed = std::abs(tiltDb) < 0.01f;
+    tiltBypassed = std::abs (tiltDb) < 0.01f;
     if (tiltBypassed)
     {
         tiltFeedback = 0.0f;
@@ -85,8 +73,8 @@ void BodyProcessor::updateTiltCoefficients()
         return;
     }
 
-    const float g = std::pow(10.0f, tiltDb / 20.0f);
-    const float r = std::sqrt(g);
+    const float g = std::pow (10.0f, tiltDb / 20.0f);
+    const float r = std::sqrt (g);
     const float w = tiltPivot;
     const float norm = 1.0f + w * r;
 

@@ -8,52 +8,43 @@
 
 namespace velmora::orlune::dsp
 {
-ClickTransient::ClickTransient(double initialSampleRate)
-{
-    setSampleRate(initialSampleRate);
-}
+ClickTransient::ClickTransient (double initialSampleRate) { setSampleRate (initialSampleRate); }
 
-void ClickTransient::setSampleRate(double newSampleRate)
+void ClickTransient::setSampleRate (double newSampleRate)
 {
-    sampleRate = validSampleRate(newSampleRate);
+    sampleRate = validSampleRate (newSampleRate);
     updateDurationSamples();
 }
 
-void ClickTransient::setPitch(float hz)
-{
-    pitch = std::clamp(hz, 50.0f, 500.0f);
-}
+void ClickTransient::setPitch (float hz) { pitch = std::clamp (hz, 50.0f, 500.0f); }
 
-void ClickTransient::setSweep(float s)
-{
-    sweep = clampToUnit(s);
-}
+void ClickTransient::setSweep (float s) { sweep = clampToUnit (s); }
 
-void ClickTransient::setDuration(float ms)
+void ClickTransient::setDuration (float ms)
 {
-    durationMs = std::clamp(ms, 5.0f, 100.0f);
+    durationMs = std::clamp (ms, 5.0f, 100.0f);
     updateDurationSamples();
 }
 
-void ClickTransient::setDecayRate(float rate)
+void ClickTransient::setDecayRate (float rate)
 {
-    if (storeIfChanged(decayRate, clampToUnit(rate)))
+    if (storeIfChanged (decayRate, clampToUnit (rate)))
         envelopesStale = true;
 }
 
 void ClickTransient::updateDurationSamples()
 {
-    if (storeIfChanged(durationSamples, durationToSamples(durationMs, sampleRate)))
+    if (storeIfChanged (durationSamples, durationToSamples (durationMs, sampleRate)))
         envelopesStale = true;
 }
 
 // Both envelopes restart from the current position.
 void ClickTransient::updateEnvelopes()
 {
-    const double perSample = durationSamples > 0 ? 1.0 / static_cast<double>(durationSamples) : 0.0;
-    const double levelDecay = static_cast<double>((1.0f - decayRate) * 8.0f + 4.0f) * perSample;
-    sweepEnvelope.restart(8.0 * perSample, position);
-    levelEnvelope.restart(levelDecay, position);
+    const double perSample = durationSamples > 0 ? 1.0 / static_cast<double> (durationSamples) : 0.0;
+    const double levelDecay = static_cast<double> ((1.0f - decayRate) * 8.0f + 4.0f) * perSample;
+    sweepEnvelope.restart (8.0 * perSample, position);
+    levelEnvelope.restart (levelDecay, position);
     envelopesStale = false;
 }
 
@@ -74,7 +65,7 @@ void ClickTransient::reset()
 
 float ClickTransient::process()
 {
-    if (!active || position >= durationSamples)
+    if (! active || position >= durationSamples)
     {
         active = false;
         return 0.0f;
@@ -88,8 +79,8 @@ float ClickTransient::process()
     // From e^(-12t) at decay rate 0 to e^(-4t) at decay rate 1.
     const float level = levelEnvelope.next();
 
-    const float s = fastSin(phase * 2.0f * 3.1415927f);
-    phase = advanceCyclePhase(phase, f / static_cast<float>(sampleRate));
+    const float s = fastSin (phase * 2.0f * 3.1415927f);
+    phase = advanceCyclePhase (phase, f / static_cast<float> (sampleRate));
 
     position += 1;
     return s * level;

@@ -6,21 +6,21 @@
 
 namespace velmora::orlune::dsp
 {
-// A sine blip whose pitch drops quickly from a raised start to its base pitch.
+/** A sine blip whose pitch drops quickly from a raised start to its base pitch. */
 class ClickTransient
 {
 public:
-    explicit ClickTransient(double initialSampleRate);
+    explicit ClickTransient (double initialSampleRate);
 
-    void setSampleRate(double newSampleRate);
-    // Base frequency, clamped to [50, 500] Hz.
-    void setPitch(float hz);
-    // Clamped to [0, 1]: how far above the base pitch the blip starts (up to 5×).
-    void setSweep(float s);
-    // Clamped to [5, 100] ms.
-    void setDuration(float ms);
-    // Clamped to [0, 1]; larger values decay more slowly.
-    void setDecayRate(float rate);
+    void setSampleRate (double newSampleRate);
+    /** Base frequency, clamped to [50, 500] Hz. */
+    void setPitch (float hz);
+    /** Clamped to [0, 1]: how far above the base pitch the blip starts (up to 5×). */
+    void setSweep (float s);
+    /** Clamped to [5, 100] ms. */
+    void setDuration (float ms);
+    /** Clamped to [0, 1]; larger values decay more slowly. */
+    void setDecayRate (float rate);
     void updateDurationSamples();
 
     void trigger();
@@ -46,8 +46,8 @@ private:
     std::size_t durationSamples = 0;
     float phase = 0.0f;
 
-    // exp(−8t) of the pitch drop and the level exp(−t × ((1 − decayRate) × 8 + 4)),
-    // restarted when stale.
+    /** exp(−8t) of the pitch drop and the level exp(−t × ((1 − decayRate) × 8 + 4)),
+        restarted when stale. */
     DecayingExponential sweepEnvelope;
     DecayingExponential levelEnvelope;
     bool envelopesStale = true;

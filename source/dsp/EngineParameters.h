@@ -18,15 +18,15 @@ struct ValueRange
     set the values take their ranges from here, so the two always agree. */
 namespace ranges
 {
-constexpr ValueRange attack { -15.0f, 15.0f };                 // dB
-constexpr ValueRange sustain { -24.0f, 24.0f };                // dB
-constexpr ValueRange bodyGain { 0.063095734f, 3.9810717f };    // -24 dB .. +12 dB, linear
-constexpr ValueRange bodyTilt { -12.0f, 12.0f };               // dB
+constexpr ValueRange attack { -15.0f, 15.0f };              // dB
+constexpr ValueRange sustain { -24.0f, 24.0f };             // dB
+constexpr ValueRange bodyGain { 0.063095734f, 3.9810717f }; // -24 dB .. +12 dB, linear
+constexpr ValueRange bodyTilt { -12.0f, 12.0f };            // dB
 constexpr ValueRange bodyDamp { 0.0f, 1.0f };
-constexpr ValueRange synthLevel { 0.001f, 3.9810717f };        // -60 dB .. +12 dB, linear
+constexpr ValueRange synthLevel { 0.001f, 3.9810717f }; // -60 dB .. +12 dB, linear
 constexpr ValueRange synthDecay { 0.1f, 1.0f };
-constexpr ValueRange noiseDuration { 5.0f, 500.0f };           // ms
-constexpr ValueRange impulseFrequency { 100.0f, 10000.0f };    // Hz
+constexpr ValueRange noiseDuration { 5.0f, 500.0f };        // ms
+constexpr ValueRange impulseFrequency { 100.0f, 10000.0f }; // Hz
 constexpr ValueRange impulseResonance { 0.0f, 0.995f };
 constexpr ValueRange fmRatio { 0.5f, 16.0f };
 constexpr ValueRange fmIndex { 0.0f, 10.0f };
@@ -34,9 +34,9 @@ constexpr ValueRange waveshapeDrive { 1.0f, 20.0f };
 constexpr ValueRange waveshapeTone { 0.0f, 1.0f };
 constexpr ValueRange additiveBrightness { 0.0f, 1.0f };
 constexpr ValueRange additiveInharmonicity { 0.0f, 1.0f };
-constexpr ValueRange airFrequency { 100.0f, 8000.0f };         // Hz
+constexpr ValueRange airFrequency { 100.0f, 8000.0f }; // Hz
 constexpr ValueRange airBandwidth { 0.0f, 1.0f };
-constexpr ValueRange clickPitch { 50.0f, 500.0f };             // Hz
+constexpr ValueRange clickPitch { 50.0f, 500.0f }; // Hz
 constexpr ValueRange clickSweep { 0.0f, 1.0f };
 } // namespace ranges
 
@@ -54,16 +54,10 @@ struct EngineParameters
 };
 
 /** An option value as the engine takes it: the nearest index, halves away from zero. */
-inline int optionIndex (float value)
-{
-    return static_cast<int> (std::round (value));
-}
+inline int optionIndex (float value) { return static_cast<int> (std::round (value)); }
 
 /** A switch value as the engine takes it: on from 0.5. */
-inline bool switchOn (float value)
-{
-    return value >= 0.5f;
-}
+inline bool switchOn (float value) { return value >= 0.5f; }
 
 /** Hands one block and the values to engine.process in its argument order; the one place that
     knows that order. A template so that it needs neither the engine's nor the buffer's header. */
@@ -71,11 +65,10 @@ template <typename Engine, typename Buffer>
 void processWith (Engine& engine, Buffer& buffer, const EngineParameters& p, const MotionSettings* motion)
 {
     engine.process (buffer, p.attack, p.sustain, p.bodyGain, p.bodyTilt, p.bodyDamp, p.synthLevel, p.synthDecay,
-                    optionIndex (p.synthEngine), p.noiseDuration, p.impulseFrequency, p.impulseResonance,
-                    p.fmRatio, p.fmIndex, p.waveshapeDrive, p.waveshapeTone, p.additiveBrightness,
-                    p.additiveInharmonicity, p.airFrequency, p.airBandwidth, p.clickPitch, p.clickSweep,
-                    p.dryWet, p.outputGain, switchOn (p.cycleEnabled), optionIndex (p.cycleMode),
-                    optionIndex (p.cycleHold), motion);
+                    optionIndex (p.synthEngine), p.noiseDuration, p.impulseFrequency, p.impulseResonance, p.fmRatio,
+                    p.fmIndex, p.waveshapeDrive, p.waveshapeTone, p.additiveBrightness, p.additiveInharmonicity,
+                    p.airFrequency, p.airBandwidth, p.clickPitch, p.clickSweep, p.dryWet, p.outputGain,
+                    switchOn (p.cycleEnabled), optionIndex (p.cycleMode), optionIndex (p.cycleHold), motion);
 }
 
 } // namespace velmora::orlune::dsp

@@ -17,35 +17,32 @@ namespace velmora::orlune::dsp
 {
 namespace fastmath
 {
-// Adding and subtracting 1.5 × 2^23 rounds a float of magnitude below 2^22 to an integer.
+/** Adding and subtracting 1.5 × 2^23 rounds a float of magnitude below 2^22 to an integer. */
 constexpr float roundingShift = 12582912.0f;
 
-inline float roundToInteger(float x)
-{
-    return (x + roundingShift) - roundingShift;
-}
+inline float roundToInteger (float x) { return (x + roundingShift) - roundingShift; }
 
-// −x when the integer-valued k is odd, else x.
-inline float flipSignIfOdd(float x, float k)
+/** −x when the integer-valued k is odd, else x. */
+inline float flipSignIfOdd (float x, float k)
 {
-    const auto signBit = static_cast<std::uint32_t>(static_cast<std::int32_t>(k)) << 31;
+    const auto signBit = static_cast<std::uint32_t> (static_cast<std::int32_t> (k)) << 31;
     std::uint32_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
+    std::memcpy (&bits, &x, sizeof bits);
     bits ^= signBit;
-    std::memcpy(&x, &bits, sizeof x);
+    std::memcpy (&x, &bits, sizeof x);
     return x;
 }
 
-inline float scaleByPowerOfTwo(float x, float exponent)
+inline float scaleByPowerOfTwo (float x, float exponent)
 {
-    const auto bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(exponent) + 127) << 23;
+    const auto bits = static_cast<std::uint32_t> (static_cast<std::int32_t> (exponent) + 127) << 23;
     float scale = 0.0f;
-    std::memcpy(&scale, &bits, sizeof scale);
+    std::memcpy (&scale, &bits, sizeof scale);
     return x * scale;
 }
 } // namespace fastmath
 
-inline float fastSin(float x)
+inline float fastSin (float x)
 {
     // Cody–Waite reduction by π into [−π/2, π/2] (the high part of π has few significant bits,
     // so k × high is exact), the odd Taylor polynomial of degree 13, and the sign flipped for odd
@@ -54,7 +51,7 @@ inline float fastSin(float x)
     constexpr float piHigh = 3.140625f;
     constexpr float piLow = 9.67653589e-4f;
 
-    const float k = fastmath::roundToInteger(x * inversePi);
+    const float k = fastmath::roundToInteger (x * inversePi);
     const float r = (x - k * piHigh) - k * piLow;
 
     const float r2 = r * r;
@@ -64,10 +61,10 @@ inline float fastSin(float x)
     p = p * r2 - 1.98412698e-4f;
     p = p * r2 + 8.33333333e-3f;
     p = p * r2 - 1.66666667e-1f;
-    return fastmath::flipSignIfOdd(r + r * r2 * p, k);
+    return fastmath::flipSignIfOdd (r + r * r2 * p, k);
 }
 
-inline float fastExp(float x)
+inline float fastExp (float x)
 {
     // e^x = 2^k × e^r with k = round(x / ln 2) and |r| ≤ ln 2 / 2, e^r by its Taylor polynomial
     // of degree 7.
@@ -76,7 +73,7 @@ inline float fastExp(float x)
     constexpr float ln2Low = 1.42860677e-6f;
 
     x = x < -87.0f ? -87.0f : (x > 88.0f ? 88.0f : x);
-    const float k = fastmath::roundToInteger(x * log2e);
+    const float k = fastmath::roundToInteger (x * log2e);
     const float r = (x - k * ln2High) - k * ln2Low;
 
     float p = 1.98412698e-4f;
@@ -87,12 +84,12 @@ inline float fastExp(float x)
     p = p * r + 0.5f;
     p = p * r + 1.0f;
     p = p * r + 1.0f;
-    return fastmath::scaleByPowerOfTwo(p, k);
+    return fastmath::scaleByPowerOfTwo (p, k);
 }
-inline float fastTanh(float x)
+inline float fastTanh (float x)
 {
     // tanh|x| = (1 − e^(−2|x|)) / (1 + e^(−2|x|)), with the sign of x.
-    const float t = fastExp(-2.0f * std::abs(x));
-    return std::copysign((1.0f - t) / (1.0f + t), x);
+    const float t = fastExp (-2.0f * std::abs (x));
+    return std::copysign ((1.0f - t) / (1.0f + t), x);
 }
 } // namespace velmora::orlune::dsp

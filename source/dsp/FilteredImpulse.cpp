@@ -15,59 +15,53 @@ namespace
 // held a little inside it. Settings below the limit run unchanged.
 constexpr float stabilityMargin = 0.99f;
 
-float boundedCoefficient(float g, float q)
+float boundedCoefficient (float g, float q)
 {
-    const float limit = stabilityMargin * (std::sqrt(q * q + 4.0f) - q);
+    const float limit = stabilityMargin * (std::sqrt (q * q + 4.0f) - q);
     // A non-positive coefficient (filter frequency above the sample rate) would
     // make the recursion grow as well.
-    return std::clamp(g, 0.0f, limit);
+    return std::clamp (g, 0.0f, limit);
 }
 } // namespace
 
-FilteredImpulse::FilteredImpulse(double initialSampleRate)
-{
-    setSampleRate(initialSampleRate);
-}
+FilteredImpulse::FilteredImpulse (double initialSampleRate) { setSampleRate (initialSampleRate); }
 
-void FilteredImpulse::setSampleRate(double newSampleRate)
+void FilteredImpulse::setSampleRate (double newSampleRate)
 {
-    sampleRate = validSampleRate(newSampleRate);
-    maxSamples = static_cast<std::size_t>(2.0 * sampleRate);
+    sampleRate = validSampleRate (newSampleRate);
+    maxSamples = static_cast<std::size_t> (2.0 * sampleRate);
     updateCoefficients();
 }
 
-void FilteredImpulse::setFrequency(float hz)
+void FilteredImpulse::setFrequency (float hz)
 {
-    if (storeIfChanged(frequency, std::clamp(hz, 100.0f, 10000.0f)))
+    if (storeIfChanged (frequency, std::clamp (hz, 100.0f, 10000.0f)))
         updateCoefficients();
 }
 
-void FilteredImpulse::setResonance(float r)
+void FilteredImpulse::setResonance (float r)
 {
-    if (storeIfChanged(resonance, std::clamp(r, 0.0f, 0.99f)))
+    if (storeIfChanged (resonance, std::clamp (r, 0.0f, 0.99f)))
         updateCoefficients();
 }
 
 void FilteredImpulse::updateCoefficients()
 {
     dampingCoefficient = 1.0f - 0.99f * resonance;
-    frequencyCoefficient = boundedCoefficient(
-        2.0f * std::sin(((generatorTwoPi * frequency) / static_cast<float>(sampleRate)) * 0.5f), dampingCoefficient);
+    frequencyCoefficient = boundedCoefficient (
+        2.0f * std::sin (((generatorTwoPi * frequency) / static_cast<float> (sampleRate)) * 0.5f), dampingCoefficient);
 }
 
-void FilteredImpulse::setFilterType(ImpulseFilterType type)
-{
-    filterType = type;
-}
+void FilteredImpulse::setFilterType (ImpulseFilterType type) { filterType = type; }
 
-void FilteredImpulse::setDecayMs(float ms)
+void FilteredImpulse::setDecayMs (float ms)
 {
     float seconds = ms / 1000.0f;
     if (ms < 1.0f)
         seconds = 0.001f;
     else if (ms > 10000.0f)
         seconds = 10.0f;
-    maxSamples = static_cast<std::size_t>(static_cast<float>(sampleRate) * seconds);
+    maxSamples = static_cast<std::size_t> (static_cast<float> (sampleRate) * seconds);
 }
 
 // The ring ends when the filter's energy dips below the silence threshold, which depends on
@@ -105,7 +99,7 @@ void FilteredImpulse::reset()
 
 float FilteredImpulse::process()
 {
-    if (!active)
+    if (! active)
         return 0.0f;
 
     const float q = dampingCoefficient;

@@ -5,7 +5,7 @@
 
 namespace velmora::orlune::dsp
 {
-// Which output of the state-variable filter is heard. Any other stored value outputs silence.
+/** Which output of the state-variable filter is heard. Any other stored value outputs silence. */
 enum class ImpulseFilterType : std::int32_t
 {
     Lowpass = 0,
@@ -13,24 +13,24 @@ enum class ImpulseFilterType : std::int32_t
     Highpass = 2
 };
 
-// A single-sample impulse exciting a resonant state-variable filter (Chamberlin
-// topology) that rings until its energy has died away or a time cap is reached.
+/** A single-sample impulse exciting a resonant state-variable filter (Chamberlin
+    topology) that rings until its energy has died away or a time cap is reached. */
 class FilteredImpulse
 {
 public:
-    explicit FilteredImpulse(double initialSampleRate);
+    explicit FilteredImpulse (double initialSampleRate);
 
-    // Also restores the ring-length cap to two seconds.
-    void setSampleRate(double newSampleRate);
-    // Clamped to [100, 10000] Hz.
-    void setFrequency(float hz);
-    // Clamped to [0, 0.99].
-    void setResonance(float r);
-    void setFilterType(ImpulseFilterType type);
-    // Sets the ring-length cap: 1 ms to 10 s.
-    void setDecayMs(float ms);
+    /** Also restores the ring-length cap to two seconds. */
+    void setSampleRate (double newSampleRate);
+    /** Clamped to [100, 10000] Hz. */
+    void setFrequency (float hz);
+    /** Clamped to [0, 0.99]. */
+    void setResonance (float r);
+    void setFilterType (ImpulseFilterType type);
+    /** Sets the ring-length cap: 1 ms to 10 s. */
+    void setDecayMs (float ms);
 
-    // Adds a new impulse to whatever the filter still holds.
+    /** Adds a new impulse to whatever the filter still holds. */
     void trigger();
     void reset();
     float process();
@@ -41,7 +41,7 @@ public:
     float getResonance() const { return resonance; }
     ImpulseFilterType getFilterType() const { return filterType; }
     std::size_t getMaxSamples() const { return maxSamples; }
-    // How many samples a sound triggered from silence with the current settings rings for.
+    /** How many samples a sound triggered from silence with the current settings rings for. */
     std::size_t soundLengthSamples() const;
 
 private:
@@ -57,7 +57,7 @@ private:
     bool impulsePending = false;
     std::size_t maxSamples = 0;
     float silenceThreshold = 0.00001f;
-    // The recursion's damping and frequency coefficients, from the settings.
+    /** The recursion's damping and frequency coefficients, from the settings. */
     float dampingCoefficient = 0.0f;
     float frequencyCoefficient = 0.0f;
 

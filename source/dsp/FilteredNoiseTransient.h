@@ -7,32 +7,32 @@
 
 namespace velmora::orlune::dsp
 {
-// A burst of white noise through a resonant band-pass filter ("Air").
+/** A burst of white noise through a resonant band-pass filter ("Air"). */
 class FilteredNoiseTransient
 {
 public:
-    explicit FilteredNoiseTransient(double initialSampleRate);
+    explicit FilteredNoiseTransient (double initialSampleRate);
 
-    void setSampleRate(double newSampleRate);
-    // Clamped to [100, 8000] Hz.
-    void setCenterFrequency(float hz);
-    // Clamped to [0, 1]: 0 is narrow (Q 8), 1 wide (Q 0.5).
-    void setBandwidth(float bw);
-    // Clamped to [10, 500] ms.
-    void setDuration(float ms);
-    // Clamped to [0, 1]; larger values decay more slowly.
-    void setDecayRate(float rate);
+    void setSampleRate (double newSampleRate);
+    /** Clamped to [100, 8000] Hz. */
+    void setCenterFrequency (float hz);
+    /** Clamped to [0, 1]: 0 is narrow (Q 8), 1 wide (Q 0.5). */
+    void setBandwidth (float bw);
+    /** Clamped to [10, 500] ms. */
+    void setDuration (float ms);
+    /** Clamped to [0, 1]; larger values decay more slowly. */
+    void setDecayRate (float rate);
     void updateDurationSamples();
     void recalculateCoefficients();
 
-    // Restarts the sound with a cleared filter and a newly advanced noise seed.
+    /** Restarts the sound with a cleared filter and a newly advanced noise seed. */
     void trigger();
     void reset();
     float process();
     bool isActive() const { return active; }
 
     float generateNoise();
-    float filter(float x);
+    float filter (float x);
     void resetFilter();
 
     double getSampleRate() const { return sampleRate; }
@@ -62,7 +62,7 @@ private:
     float y1 = 0.0f;
     float y2 = 0.0f;
 
-    // exp(−t × (6 − 4 × decayRate)), restarted when stale.
+    /** exp(−t × (6 − 4 × decayRate)), restarted when stale. */
     DecayingExponential envelope;
     bool envelopeStale = true;
 

@@ -11,7 +11,7 @@ namespace velmora::orlune::dsp
 namespace
 {
 // Advances a phase in radians, wrapping once past 2π.
-float advancePhase(float phase, float increment)
+float advancePhase (float phase, float increment)
 {
     phase += increment;
     if (phase > generatorTwoPi)
@@ -20,67 +20,61 @@ float advancePhase(float phase, float increment)
 }
 } // namespace
 
-FmTransient::FmTransient(double initialSampleRate)
-{
-    setSampleRate(initialSampleRate);
-}
+FmTransient::FmTransient (double initialSampleRate) { setSampleRate (initialSampleRate); }
 
-void FmTransient::setSampleRate(double newSampleRate)
+void FmTransient::setSampleRate (double newSampleRate)
 {
-    sampleRate = validSampleRate(newSampleRate);
+    sampleRate = validSampleRate (newSampleRate);
     updateIncrements();
     updateDurationSamples();
 }
 
-void FmTransient::setCarrierFrequency(float hz)
+void FmTransient::setCarrierFrequency (float hz)
 {
-    if (storeIfChanged(carrierFrequency, std::clamp(hz, 50.0f, 2000.0f)))
+    if (storeIfChanged (carrierFrequency, std::clamp (hz, 50.0f, 2000.0f)))
         updateIncrements();
 }
 
-void FmTransient::setRatio(float r)
+void FmTransient::setRatio (float r)
 {
-    if (storeIfChanged(ratio, std::clamp(r, 0.5f, 16.0f)))
+    if (storeIfChanged (ratio, std::clamp (r, 0.5f, 16.0f)))
         updateIncrements();
 }
 
-void FmTransient::setIndex(float i)
-{
-    index = std::clamp(i, 0.0f, 10.0f);
-}
+void FmTransient::setIndex (float i) { index = std::clamp (i, 0.0f, 10.0f); }
 
-void FmTransient::setDuration(float ms)
+void FmTransient::setDuration (float ms)
 {
-    durationMs = std::clamp(ms, 10.0f, 200.0f);
+    durationMs = std::clamp (ms, 10.0f, 200.0f);
     updateDurationSamples();
 }
 
-void FmTransient::setDecayRate(float rate)
+void FmTransient::setDecayRate (float rate)
 {
-    if (storeIfChanged(decayRate, clampToUnit(rate)))
+    if (storeIfChanged (decayRate, clampToUnit (rate)))
         envelopesStale = true;
 }
 
 void FmTransient::updateDurationSamples()
 {
-    if (storeIfChanged(durationSamples, durationToSamples(durationMs, sampleRate)))
+    if (storeIfChanged (durationSamples, durationToSamples (durationMs, sampleRate)))
         envelopesStale = true;
 }
 
 void FmTransient::updateIncrements()
 {
-    carrierIncrement = generatorTwoPi * carrierFrequency / static_cast<float>(sampleRate);
-    modulatorIncrement = generatorTwoPi * (carrierFrequency * ratio) / static_cast<float>(sampleRate);
+    carrierIncrement = generatorTwoPi * carrierFrequency / static_cast<float> (sampleRate);
+    modulatorIncrement = generatorTwoPi * (carrierFrequency * ratio) / static_cast<float> (sampleRate);
 }
 
 // Both envelopes restart from the current position.
 void FmTransient::updateEnvelopes()
 {
-    const double k = static_cast<double>(8.0f - 6.0f * decayRate);
-    const double perSample = durationSamples > 0 ? 1.0 / static_cast<double>(durationSamples) : 0.0;
-    levelEnvelope.restart(k * perSample, position);
+    const double k = static_cast<double> (8.0f - 6.0f * decayRate);
+    const double perSample = durationSamples > 0 ? 1.0 / static_cast<double> (durationSamples) : 0.0;
+    levelEnvelope.restart (k * perSample, position);
     // The modulation depth fades faster than the level.
-    modulationEnvelope.restart((k + 3.0) * perSample, position);
+    modulationEnvelope.restart ((k + 3.0) * perSample, position);
     envelopesStale = false;
 }
 
@@ -103,7 +97,7 @@ void FmTransient::reset()
 
 float FmTransient::process()
 {
-    if (!active || position >= durationSamples)
+    if (! active || position >= durationSamples)
     {
         active = false;
         return 0.0f;
@@ -112,12 +106,12 @@ float FmTransient::process()
     if (envelopesStale)
         updateEnvelopes();
 
-    const float m = fastSin(modulatorPhase);
+    const float m = fastSin (modulatorPhase);
     const float depth = modulationEnvelope.next();
-    const float out = fastSin(carrierPhase + index * depth * m) * levelEnvelope.next();
+    const float out = fastSin (carrierPhase + index * depth * m) * levelEnvelope.next();
 
-    carrierPhase = advancePhase(carrierPhase, carrierIncrement);
-    modulatorPhase = advancePhase(modulatorPhase, modulatorIncrement);
+    carrierPhase = advancePhase (carrierPhase, carrierIncrement);
+    modulatorPhase = advancePhase (modulatorPhase, modulatorIncrement);
     position += 1;
     return out;
 }

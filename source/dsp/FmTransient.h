@@ -6,27 +6,27 @@
 
 namespace velmora::orlune::dsp
 {
-// A two-operator phase-modulation blip: a sine carrier whose phase is modulated
-// by a sine at a frequency ratio, with separate decays for level and depth.
-//
-// The phase increments are computed in the setters, both envelopes run as
-// double-precision geometric sequences and the sines use fastSin.
+/** A two-operator phase-modulation blip: a sine carrier whose phase is modulated
+    by a sine at a frequency ratio, with separate decays for level and depth.
+
+    The phase increments are computed in the setters, both envelopes run as
+    double-precision geometric sequences and the sines use fastSin. */
 class FmTransient
 {
 public:
-    explicit FmTransient(double initialSampleRate);
+    explicit FmTransient (double initialSampleRate);
 
-    void setSampleRate(double newSampleRate);
-    // Clamped to [50, 2000] Hz.
-    void setCarrierFrequency(float hz);
-    // Modulator / carrier frequency, clamped to [0.5, 16].
-    void setRatio(float r);
-    // Peak modulation depth in radians, clamped to [0, 10].
-    void setIndex(float i);
-    // Clamped to [10, 200] ms.
-    void setDuration(float ms);
-    // Clamped to [0, 1]; larger values decay more slowly.
-    void setDecayRate(float rate);
+    void setSampleRate (double newSampleRate);
+    /** Clamped to [50, 2000] Hz. */
+    void setCarrierFrequency (float hz);
+    /** Modulator / carrier frequency, clamped to [0.5, 16]. */
+    void setRatio (float r);
+    /** Peak modulation depth in radians, clamped to [0, 10]. */
+    void setIndex (float i);
+    /** Clamped to [10, 200] ms. */
+    void setDuration (float ms);
+    /** Clamped to [0, 1]; larger values decay more slowly. */
+    void setDecayRate (float rate);
     void updateDurationSamples();
 
     void trigger();
@@ -57,8 +57,8 @@ private:
 
     float carrierIncrement = 0.0f;
     float modulatorIncrement = 0.0f;
-    // exp(−t × k) and exp(−t × (k + 3)) with k = 8 − 6 × decayRate, restarted
-    // when stale.
+    /** exp(−t × k) and exp(−t × (k + 3)) with k = 8 − 6 × decayRate, restarted
+        when stale. */
     DecayingExponential levelEnvelope;
     DecayingExponential modulationEnvelope;
     bool envelopesStale = true;

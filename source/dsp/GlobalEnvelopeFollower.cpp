@@ -11,26 +11,20 @@ namespace
 constexpr double fallbackSampleRate = 44100.0;
 
 // One-pole coefficient for a time in milliseconds; 0 (instant) for a time not above 0.
-float coefficientForTime(float ms, double sampleRate)
+float coefficientForTime (float ms, double sampleRate)
 {
     if (! (ms > 0.0f))
         return 0.0f;
-    return std::exp(-1.0f / (ms * 0.001f * static_cast<float>(sampleRate)));
+    return std::exp (-1.0f / (ms * 0.001f * static_cast<float> (sampleRate)));
 }
 
 // A time not above 0 (or NaN) means an instant response.
-float validTime(float ms)
-{
-    return ms > 0.0f ? ms : 0.0f;
-}
+float validTime (float ms) { return ms > 0.0f ? ms : 0.0f; }
 } // namespace
 
-GlobalEnvelopeFollower::GlobalEnvelopeFollower(double newSampleRate)
-{
-    setSampleRate(newSampleRate);
-}
+GlobalEnvelopeFollower::GlobalEnvelopeFollower (double newSampleRate) { setSampleRate (newSampleRate); }
 
-void GlobalEnvelopeFollower::setSampleRate(double newSampleRate)
+void GlobalEnvelopeFollower::setSampleRate (double newSampleRate)
 {
     sampleRate = newSampleRate > 0.0 ? newSampleRate : fallbackSampleRate;
     updateCoefficients();
@@ -38,26 +32,26 @@ void GlobalEnvelopeFollower::setSampleRate(double newSampleRate)
 
 void GlobalEnvelopeFollower::updateCoefficients()
 {
-    attackCoeff = coefficientForTime(attackMs, sampleRate);
-    releaseCoeff = coefficientForTime(releaseMs, sampleRate);
+    attackCoeff = coefficientForTime (attackMs, sampleRate);
+    releaseCoeff = coefficientForTime (releaseMs, sampleRate);
 }
 
-void GlobalEnvelopeFollower::setSensitivity(float s)
+void GlobalEnvelopeFollower::setSensitivity (float s)
 {
     // Written so that NaN also ends up at 0.
-    sensitivity = s > 0.0f ? std::min(s, 1.0f) : 0.0f;
+    sensitivity = s > 0.0f ? std::min (s, 1.0f) : 0.0f;
 }
 
-void GlobalEnvelopeFollower::setAttackMs(float ms)
+void GlobalEnvelopeFollower::setAttackMs (float ms)
 {
-    attackMs = validTime(ms);
-    attackCoeff = coefficientForTime(attackMs, sampleRate);
+    attackMs = validTime (ms);
+    attackCoeff = coefficientForTime (attackMs, sampleRate);
 }
 
-void GlobalEnvelopeFollower::setReleaseMs(float ms)
+void GlobalEnvelopeFollower::setReleaseMs (float ms)
 {
-    releaseMs = validTime(ms);
-    releaseCoeff = coefficientForTime(releaseMs, sampleRate);
+    releaseMs = validTime (ms);
+    releaseCoeff = coefficientForTime (releaseMs, sampleRate);
 }
 
 void GlobalEnvelopeFollower::reset()

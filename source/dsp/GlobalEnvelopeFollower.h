@@ -6,20 +6,20 @@
 namespace velmora::orlune::dsp
 {
 
-// Peak follower with separate attack and release times that turns the input
-// level into a control value in [0, 1], scaled by a sensitivity.
+/** Peak follower with separate attack and release times that turns the input
+    level into a control value in [0, 1], scaled by a sensitivity. */
 class GlobalEnvelopeFollower
 {
 public:
-    explicit GlobalEnvelopeFollower(double sampleRate);
+    explicit GlobalEnvelopeFollower (double sampleRate);
 
-    void setSampleRate(double newSampleRate);
+    void setSampleRate (double newSampleRate);
     void updateCoefficients();
-    void setSensitivity(float s);
-    void setAttackMs(float ms);
-    void setReleaseMs(float ms);
+    void setSensitivity (float s);
+    void setAttackMs (float ms);
+    void setReleaseMs (float ms);
 
-    float process(float x);
+    float process (float x);
     void reset();
 
     double getSampleRate() const { return sampleRate; }
@@ -42,15 +42,15 @@ private:
     float output = 0.0f;
 };
 
-// Defined here so that the engine's sample loop can inline it.
-inline float GlobalEnvelopeFollower::process(float x)
+/** Defined here so that the engine's sample loop can inline it. */
+inline float GlobalEnvelopeFollower::process (float x)
 {
     // A NaN or infinite sample would stick in the envelope for good and reach
     // every lane through the modulation; it counts as silence instead.
-    const float a = std::isfinite(x) ? std::abs(x) : 0.0f;
+    const float a = std::isfinite (x) ? std::abs (x) : 0.0f;
     const float k = a > envelope ? attackCoeff : releaseCoeff;
     envelope = (envelope - a) * k + a;
-    output = std::min(1.0f, envelope * sensitivity * 2.0f);
+    output = std::min (1.0f, envelope * sensitivity * 2.0f);
     return output;
 }
 

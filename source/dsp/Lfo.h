@@ -5,8 +5,8 @@
 namespace velmora::orlune::dsp
 {
 
-// Waveforms of the low-frequency oscillator. The value is the option index of a
-// lane's shape parameter.
+/** Waveforms of the low-frequency oscillator. The value is the option index of a
+    lane's shape parameter. */
 enum class LfoShape : int
 {
     Sine = 0,
@@ -16,26 +16,26 @@ enum class LfoShape : int
     SampleHold = 4
 };
 
-// Converts an option index into a shape; anything outside 1..4 gives Sine.
-LfoShape lfoShapeFromIndex(int index);
+/** Converts an option index into a shape; anything outside 1..4 gives Sine. */
+LfoShape lfoShapeFromIndex (int index);
 
-// Free-running oscillator advanced once per process() call. The phase runs in
-// [0, 1); the output is bipolar.
+/** Free-running oscillator advanced once per process() call. The phase runs in
+    [0, 1); the output is bipolar. */
 class Lfo
 {
 public:
-    explicit Lfo(double sampleRate);
+    explicit Lfo (double sampleRate);
 
-    void setSampleRate(double newSampleRate);
-    void setFrequency(float hz);
+    void setSampleRate (double newSampleRate);
+    void setFrequency (float hz);
     void updatePhaseIncrement();
-    void setShape(LfoShape newShape);
+    void setShape (LfoShape newShape);
     void reset();
 
     float calculateOutput() const;
     float randomValue() const;
     float process();
-    // Moves the phase on by one sample, as process() does after reading the output.
+    /** Moves the phase on by one sample, as process() does after reading the output. */
     void advance();
 
     double getSampleRate() const { return sampleRate; }
@@ -61,16 +61,11 @@ inline float Lfo::calculateOutput() const
 {
     switch (shape)
     {
-        case LfoShape::Sine:
-            return fastSin(phase * (2.0f * 3.1415927f));
-        case LfoShape::Triangle:
-            return phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
-        case LfoShape::Saw:
-            return 2.0f * phase - 1.0f;
-        case LfoShape::Square:
-            return phase < 0.5f ? 1.0f : -1.0f;
-        case LfoShape::SampleHold:
-            return heldValue;
+        case LfoShape::Sine: return fastSin (phase * (2.0f * 3.1415927f));
+        case LfoShape::Triangle: return phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
+        case LfoShape::Saw: return 2.0f * phase - 1.0f;
+        case LfoShape::Square: return phase < 0.5f ? 1.0f : -1.0f;
+        case LfoShape::SampleHold: return heldValue;
     }
     return 0.0f;
 }

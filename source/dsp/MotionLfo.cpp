@@ -13,60 +13,44 @@ constexpr float maximumBpm = 300.0f;
 constexpr float fallbackBpm = 120.0f;
 } // namespace
 
-TempoSyncDivision tempoSyncDivisionFromIndex(int index)
+TempoSyncDivision tempoSyncDivisionFromIndex (int index)
 {
     if (index >= 0 && index <= 12)
-        return static_cast<TempoSyncDivision>(index);
+        return static_cast<TempoSyncDivision> (index);
     return TempoSyncDivision::Eighth;
 }
 
-MotionLfo::MotionLfo(double sampleRate)
-    : lfo(sampleRate)
-{
-    updateFrequency();
-}
+MotionLfo::MotionLfo (double sampleRate) : lfo (sampleRate) { updateFrequency(); }
 
-void MotionLfo::setSampleRate(double sampleRate)
-{
-    lfo.setSampleRate(sampleRate);
-}
+void MotionLfo::setSampleRate (double sampleRate) { lfo.setSampleRate (sampleRate); }
 
-void MotionLfo::setShape(LfoShape shape)
-{
-    lfo.setShape(shape);
-}
+void MotionLfo::setShape (LfoShape shape) { lfo.setShape (shape); }
 
-void MotionLfo::reset()
-{
-    lfo.reset();
-}
+void MotionLfo::reset() { lfo.reset(); }
 
-void MotionLfo::setEnabled(bool shouldBeEnabled)
-{
-    enabled = shouldBeEnabled;
-}
+void MotionLfo::setEnabled (bool shouldBeEnabled) { enabled = shouldBeEnabled; }
 
-void MotionLfo::setDepth(float newDepth)
+void MotionLfo::setDepth (float newDepth)
 {
     // Written so that NaN also ends up at 0.
-    depth = newDepth > 0.0f ? std::min(newDepth, 1.0f) : 0.0f;
+    depth = newDepth > 0.0f ? std::min (newDepth, 1.0f) : 0.0f;
 }
 
-void MotionLfo::setTempoDivision(TempoSyncDivision newDivision)
+void MotionLfo::setTempoDivision (TempoSyncDivision newDivision)
 {
     division = newDivision;
     updateFrequency();
 }
 
-void MotionLfo::setBpm(float newBpm)
+void MotionLfo::setBpm (float newBpm)
 {
     // A NaN tempo carries no information; run at the default tempo instead of
     // letting it reach the phase. Infinite tempos clamp like any other.
-    bpm = std::isnan(newBpm) ? fallbackBpm : std::clamp(newBpm, minimumBpm, maximumBpm);
+    bpm = std::isnan (newBpm) ? fallbackBpm : std::clamp (newBpm, minimumBpm, maximumBpm);
     updateFrequency();
 }
 
-float MotionLfo::beatsForDivision(TempoSyncDivision division)
+float MotionLfo::beatsForDivision (TempoSyncDivision division)
 {
     switch (division)
     {
@@ -87,9 +71,6 @@ float MotionLfo::beatsForDivision(TempoSyncDivision division)
     return 0.5f;
 }
 
-void MotionLfo::updateFrequency()
-{
-    lfo.setFrequency(bpm / 60.0f / beatsForDivision(division));
-}
+void MotionLfo::updateFrequency() { lfo.setFrequency (bpm / 60.0f / beatsForDivision (division)); }
 
 } // namespace velmora::orlune::dsp

@@ -7,8 +7,8 @@
 namespace velmora::orlune::dsp
 {
 
-// Note length of one LFO cycle. The value is the option index of a lane's rate
-// parameter.
+/** Note length of one LFO cycle. The value is the option index of a lane's rate
+    parameter. */
 enum class TempoSyncDivision : int
 {
     FourBars = 0,
@@ -26,37 +26,37 @@ enum class TempoSyncDivision : int
     DottedEighth = 12
 };
 
-// Converts an option index into a division; anything outside 0..12 gives Eighth.
-TempoSyncDivision tempoSyncDivisionFromIndex(int index);
+/** Converts an option index into a division; anything outside 0..12 gives Eighth. */
+TempoSyncDivision tempoSyncDivisionFromIndex (int index);
 
-// An Lfo running at a tempo-synced rate, with an on/off switch and a depth, and
-// the operations that turn its output into a modulated parameter value.
+/** An Lfo running at a tempo-synced rate, with an on/off switch and a depth, and
+    the operations that turn its output into a modulated parameter value. */
 class MotionLfo
 {
 public:
-    explicit MotionLfo(double sampleRate);
+    explicit MotionLfo (double sampleRate);
 
-    void setSampleRate(double sampleRate);
-    void setShape(LfoShape shape);
+    void setSampleRate (double sampleRate);
+    void setShape (LfoShape shape);
     void reset();
 
-    void setEnabled(bool shouldBeEnabled);
-    void setDepth(float newDepth);
-    void setTempoDivision(TempoSyncDivision newDivision);
-    void setBpm(float newBpm);
+    void setEnabled (bool shouldBeEnabled);
+    void setDepth (float newDepth);
+    void setTempoDivision (TempoSyncDivision newDivision);
+    void setBpm (float newBpm);
 
-    static float beatsForDivision(TempoSyncDivision division);
+    static float beatsForDivision (TempoSyncDivision division);
     void updateFrequency();
 
     float process();
-    float modulationWithEnvelope(float envelope);
-    float modulateWithEnvelope(float base, float min, float max, float envelope);
+    float modulationWithEnvelope (float envelope);
+    float modulateWithEnvelope (float base, float min, float max, float envelope);
 
-    // The two halves of modulationWithEnvelope and modulateWithEnvelope: the value at the current
-    // phase, and the step to the next sample. A caller that needs the value only now and then
-    // reads it when needed and advances every sample.
-    float currentModulation(float envelope) const;
-    float currentModulated(float base, float min, float max, float envelope) const;
+    /** The two halves of modulationWithEnvelope and modulateWithEnvelope: the value at the current
+        phase, and the step to the next sample. A caller that needs the value only now and then
+        reads it when needed and advances every sample. */
+    float currentModulation (float envelope) const;
+    float currentModulated (float base, float min, float max, float envelope) const;
     void advance();
 
     bool isEnabled() const { return enabled; }
@@ -83,7 +83,7 @@ inline float MotionLfo::process()
     return lfo.process() * depth;
 }
 
-inline float MotionLfo::currentModulation(float envelope) const
+inline float MotionLfo::currentModulation (float envelope) const
 {
     if (! enabled)
         return 0.0f;
@@ -96,13 +96,13 @@ inline float MotionLfo::currentModulation(float envelope) const
     return v * envelope;
 }
 
-inline float MotionLfo::currentModulated(float base, float min, float max, float envelope) const
+inline float MotionLfo::currentModulated (float base, float min, float max, float envelope) const
 {
     if (! enabled)
         return base;
 
-    const float r = base + currentModulation(envelope) * (max - min);
-    return std::clamp(r, min, max);
+    const float r = base + currentModulation (envelope) * (max - min);
+    return std::clamp (r, min, max);
 }
 
 inline void MotionLfo::advance()
@@ -111,16 +111,16 @@ inline void MotionLfo::advance()
         lfo.advance();
 }
 
-inline float MotionLfo::modulationWithEnvelope(float envelope)
+inline float MotionLfo::modulationWithEnvelope (float envelope)
 {
-    const float value = currentModulation(envelope);
+    const float value = currentModulation (envelope);
     advance();
     return value;
 }
 
-inline float MotionLfo::modulateWithEnvelope(float base, float min, float max, float envelope)
+inline float MotionLfo::modulateWithEnvelope (float base, float min, float max, float envelope)
 {
-    const float value = currentModulated(base, min, max, envelope);
+    const float value = currentModulated (base, min, max, envelope);
     advance();
     return value;
 }

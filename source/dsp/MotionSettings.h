@@ -8,8 +8,8 @@
 namespace velmora::orlune::dsp
 {
 
-// The nine modulation targets. The value is the lane's index into the engine's
-// LFO array and into MotionSettings::lanes.
+/** The nine modulation targets. The value is the lane's index into the engine's
+    LFO array and into MotionSettings::lanes. */
 enum class MotionLane : int
 {
     Attack = 0,
@@ -25,17 +25,17 @@ enum class MotionLane : int
 
 constexpr int motionLaneCount = 9;
 
-// The four parameters of one lane as read from the host parameters.
+/** The four parameters of one lane as read from the host parameters. */
 struct MotionLaneSettings
 {
     bool enabled = false;
-    int rateIndex = static_cast<int>(TempoSyncDivision::Eighth); // a TempoSyncDivision value
-    float depth = 0.5f;                                          // 0..1
-    int shapeIndex = static_cast<int>(LfoShape::Sine);           // an LfoShape value
+    int rateIndex = static_cast<int> (TempoSyncDivision::Eighth); // a TempoSyncDivision value
+    float depth = 0.5f;                                           // 0..1
+    int shapeIndex = static_cast<int> (LfoShape::Sine);           // an LfoShape value
 };
 
-// Everything the engine needs for motion in one block: the lanes, the envelope
-// follower settings and the tempo the LFOs sync to.
+/** Everything the engine needs for motion in one block: the lanes, the envelope
+    follower settings and the tempo the LFOs sync to. */
 struct MotionSettings
 {
     std::array<MotionLaneSettings, motionLaneCount> lanes {};

@@ -7,42 +7,33 @@
 
 namespace velmora::orlune::dsp
 {
-NoiseBurst::NoiseBurst(double initialSampleRate)
-{
-    setSampleRate(initialSampleRate);
-}
+NoiseBurst::NoiseBurst (double initialSampleRate) { setSampleRate (initialSampleRate); }
 
-void NoiseBurst::setSampleRate(double newSampleRate)
+void NoiseBurst::setSampleRate (double newSampleRate)
 {
-    sampleRate = validSampleRate(newSampleRate);
+    sampleRate = validSampleRate (newSampleRate);
     updateDurationSamples();
 }
 
-void NoiseBurst::setColor(NoiseColor newColor)
-{
-    color = newColor;
-}
+void NoiseBurst::setColor (NoiseColor newColor) { color = newColor; }
 
-void NoiseBurst::setEnvelopeShape(NoiseEnvelopeShape newShape)
-{
-    envelopeShape = newShape;
-}
+void NoiseBurst::setEnvelopeShape (NoiseEnvelopeShape newShape) { envelopeShape = newShape; }
 
-void NoiseBurst::setDecayRate(float rate)
+void NoiseBurst::setDecayRate (float rate)
 {
-    if (storeIfChanged(decayRate, rate < 0.1f ? 0.1f : std::min(rate, 1.0f)))
+    if (storeIfChanged (decayRate, rate < 0.1f ? 0.1f : std::min (rate, 1.0f)))
         envelopeStale = true;
 }
 
-void NoiseBurst::setDuration(float ms)
+void NoiseBurst::setDuration (float ms)
 {
-    durationMs = std::clamp(ms, 1.0f, 500.0f);
+    durationMs = std::clamp (ms, 1.0f, 500.0f);
     updateDurationSamples();
 }
 
 void NoiseBurst::updateDurationSamples()
 {
-    if (storeIfChanged(durationSamples, durationToSamples(durationMs, sampleRate)))
+    if (storeIfChanged (durationSamples, durationToSamples (durationMs, sampleRate)))
         envelopeStale = true;
 }
 
@@ -52,8 +43,8 @@ void NoiseBurst::updateExponentialEnvelope()
 {
     const float k = 8.0f - (decayRate - 0.1f) * 7.2222223f;
     const double decayPerSample =
-        durationSamples > 0 ? static_cast<double>(k) / static_cast<double>(durationSamples) : 0.0;
-    exponentialEnvelope.restart(decayPerSample, position);
+        durationSamples > 0 ? static_cast<double> (k) / static_cast<double> (durationSamples) : 0.0;
+    exponentialEnvelope.restart (decayPerSample, position);
     envelopeStale = false;
 }
 
@@ -83,7 +74,7 @@ void NoiseBurst::clearNoiseFilters()
 
 float NoiseBurst::process()
 {
-    if (!active || position >= durationSamples)
+    if (! active || position >= durationSamples)
     {
         active = false;
         return 0.0f;
@@ -113,12 +104,11 @@ float NoiseBurst::calculateEnvelope() const
 
     switch (envelopeShape)
     {
-        case NoiseEnvelopeShape::Exponential:
-            return exponentialValue;
+        case NoiseEnvelopeShape::Exponential: return exponentialValue;
         case NoiseEnvelopeShape::Linear:
         {
-            const float t = static_cast<float>(position) / static_cast<float>(durationSamples);
-            const float ramp = 1.0f - t / std::max(0.1f, decayRate);
+            const float t = static_cast<float> (position) / static_cast<float> (durationSamples);
+            const float ramp = 1.0f - t / std::max (0.1f, decayRate);
             return ramp < 0.0f ? 0.0f : ramp;
         }
         default: return 0.0f;
@@ -127,15 +117,12 @@ float NoiseBurst::calculateEnvelope() const
 
 float NoiseBurst::nextRandom()
 {
-    randomState = linearCongruentialStep(randomState);
+    randomState = linearCongruentialStep (randomState);
     // The state read as a signed 32-bit integer, scaled by 2^-31.
-    return static_cast<float>(static_cast<std::int32_t>(randomState)) * 4.656613e-10f;
+    return static_cast<float> (static_cast<std::int32_t> (randomState)) * 4.656613e-10f;
 }
 
-float NoiseBurst::generateWhite()
-{
-    return nextRandom();
-}
+float NoiseBurst::generateWhite() { return nextRandom(); }
 
 float NoiseBurst::generatePink()
 {
@@ -154,6 +141,6 @@ float NoiseBurst::generateBrown()
 {
     const float r = nextRandom();
     brownState = 0.99f * brownState + 0.1f * r;
-    return std::clamp(brownState, -1.0f, 1.0f);
+    return std::clamp (brownState, -1.0f, 1.0f);
 }
 } // namespace velmora::orlune::dsp

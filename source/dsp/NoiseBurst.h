@@ -7,7 +7,7 @@
 
 namespace velmora::orlune::dsp
 {
-// Spectrum of the noise burst. Any other stored value makes the burst silent.
+/** Spectrum of the noise burst. Any other stored value makes the burst silent. */
 enum class NoiseColor : std::int32_t
 {
     White = 0,
@@ -15,26 +15,26 @@ enum class NoiseColor : std::int32_t
     Brown = 2
 };
 
-// Envelope of the noise burst. Any other stored value gives silence.
+/** Envelope of the noise burst. Any other stored value gives silence. */
 enum class NoiseEnvelopeShape : std::int32_t
 {
     Exponential = 0,
     Linear = 1
 };
 
-// A burst of white, pink or brown noise of fixed length under a decaying envelope.
+/** A burst of white, pink or brown noise of fixed length under a decaying envelope. */
 class NoiseBurst
 {
 public:
-    explicit NoiseBurst(double initialSampleRate);
+    explicit NoiseBurst (double initialSampleRate);
 
-    void setSampleRate(double newSampleRate);
-    void setColor(NoiseColor newColor);
-    void setEnvelopeShape(NoiseEnvelopeShape newShape);
-    // Clamped to [0.1, 1]; larger values decay more slowly.
-    void setDecayRate(float rate);
-    // Clamped to [1, 500] ms.
-    void setDuration(float ms);
+    void setSampleRate (double newSampleRate);
+    void setColor (NoiseColor newColor);
+    void setEnvelopeShape (NoiseEnvelopeShape newShape);
+    /** Clamped to [0.1, 1]; larger values decay more slowly. */
+    void setDecayRate (float rate);
+    /** Clamped to [1, 500] ms. */
+    void setDuration (float ms);
     void updateDurationSamples();
 
     void trigger();
@@ -42,7 +42,7 @@ public:
     float process();
     bool isActive() const { return active; }
 
-    // The envelope at the current position.
+    /** The envelope at the current position. */
     float calculateEnvelope() const;
     float nextRandom();
     float generateWhite();
@@ -70,8 +70,8 @@ private:
     float pinkRow2 = 0.0f;
     float brownState = 0.0f;
     std::uint32_t randomState = 12345u;
-    // The exponential envelope exp(−t × k) and its value at the current sample;
-    // restarted when stale.
+    /** The exponential envelope exp(−t × k) and its value at the current sample;
+        restarted when stale. */
     DecayingExponential exponentialEnvelope;
     float exponentialValue = 1.0f;
     bool envelopeStale = true;

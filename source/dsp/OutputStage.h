@@ -8,20 +8,20 @@
 namespace velmora::orlune::dsp
 {
 
-// Fixed-capacity circular delay line. The output is the input delayed by
-// exactly `delay` samples (zeros until the line has filled).
+/** Fixed-capacity circular delay line. The output is the input delayed by
+    exactly `delay` samples (zeros until the line has filled). */
 class RingBuffer
 {
 public:
-    explicit RingBuffer(std::size_t capacity);
+    explicit RingBuffer (std::size_t capacity);
 
-    void setDelay(std::size_t samples);
-    float process(float x);
+    void setDelay (std::size_t samples);
+    float process (float x);
     void clear();
 
-    // Changes the capacity (may allocate), clears the contents and keeps the
-    // delay within the new capacity.
-    void resize(std::size_t capacity);
+    /** Changes the capacity (may allocate), clears the contents and keeps the
+        delay within the new capacity. */
+    void resize (std::size_t capacity);
 
     std::size_t getCapacity() const { return buffer.size(); }
     std::size_t getDelay() const { return delay; }
@@ -32,16 +32,16 @@ private:
     std::size_t delay = 0;
 };
 
-// Stateless soft saturator: transparent up to the threshold, then bending
-// smoothly towards 1.5 × threshold without reaching it.
+/** Stateless soft saturator: transparent up to the threshold, then bending
+    smoothly towards 1.5 × threshold without reaching it. */
 class SoftLimiter
 {
 public:
-    explicit SoftLimiter(float thresholdDb);
+    explicit SoftLimiter (float thresholdDb);
 
-    void setThreshold(float thresholdDb);
-    void setEnabled(bool on) { enabled = on; }
-    float process(float x) const;
+    void setThreshold (float thresholdDb);
+    void setEnabled (bool on) { enabled = on; }
+    float process (float x) const;
 
     float getThreshold() const { return threshold; }
     bool isEnabled() const { return enabled; }
@@ -51,28 +51,28 @@ private:
     bool enabled = true;
 };
 
-// Last step of a channel: mixes the (optionally delayed) dry input with the
-// wet signal, applies the output gain and soft-limits the result.
+/** Last step of a channel: mixes the (optionally delayed) dry input with the
+    wet signal, applies the output gain and soft-limits the result. */
 class OutputStage
 {
 public:
-    OutputStage(double sampleRate, float maxLatencyMs);
+    OutputStage (double sampleRate, float maxLatencyMs);
 
-    // Resizes and clears the dry delay line; the stored latency is re-applied,
-    // limited to the new capacity.
-    void setSampleRate(double newSampleRate, float maxLatencyMs);
-    void setDryWet(float amount);
-    void setLatency(std::size_t samples);
-    void setLatencyMs(float ms);
-    void setGain(float linear);
-    void setGainDb(float dB);
-    void setLimiterThreshold(float dB);
-    void setLimiterEnabled(bool on);
+    /** Resizes and clears the dry delay line; the stored latency is re-applied,
+        limited to the new capacity. */
+    void setSampleRate (double newSampleRate, float maxLatencyMs);
+    void setDryWet (float amount);
+    void setLatency (std::size_t samples);
+    void setLatencyMs (float ms);
+    void setGain (float linear);
+    void setGainDb (float dB);
+    void setLimiterThreshold (float dB);
+    void setLimiterEnabled (bool on);
 
-    float process(float dry, float wet);
-    // process() over a run of samples; out must not overlap dry or wet.
-    void process(const float* dry, const float* wet, float* __restrict out, std::size_t numSamples);
-    float processWetOnly(float wet);
+    float process (float dry, float wet);
+    /** process() over a run of samples; out must not overlap dry or wet. */
+    void process (const float* dry, const float* wet, float* __restrict out, std::size_t numSamples);
+    float processWetOnly (float wet);
     void reset();
 
     float getDryWet() const { return dryWet; }
@@ -92,14 +92,13 @@ private:
 
 // The per-sample functions are defined here so that the engine's sample loop can inline them.
 
-inline float RingBuffer::process(float x)
+inline float RingBuffer::process (float x)
 {
     const std::size_t capacity = buffer.size();
     if (capacity == 0 || delay == 0)
         return x;
 
-    const std::size_t readIndex =
-        writeIndex < delay ? writeIndex + capacity - delay : writeIndex - delay;
+    const std::size_t readIndex = writeIndex < delay ? writeIndex + capacity - delay : writeIndex - delay;
     const float y = buffer[readIndex];
     buffer[writeIndex] = x;
 
@@ -109,12 +108,12 @@ inline float RingBuffer::process(float x)
     return y;
 }
 
-inline float SoftLimiter::process(float x) const
+inline float SoftLimiter::process (float x) const
 {
-    if (!enabled)
+    if (! enabled)
         return x;
 
-    const float magnitude = std::abs(x);
+    const float magnitude = std::abs (x);
     if (magnitude <= threshold)
         return x;
 
@@ -125,16 +124,16 @@ inline float SoftLimiter::process(float x) const
     // from far below that point on the curve is 1.5 T in single precision.
     constexpr float largestExcess = 1.0e18f;
     const float ratio = magnitude / threshold;
-    const float excess = std::min(ratio - 1.0f, largestExcess);
-    const float shaped = 1.0f + 0.5f * excess / std::sqrt(excess * excess + 1.0f);
-    return std::copysign(threshold * shaped, x);
+    const float excess = std::min (ratio - 1.0f, largestExcess);
+    const float shaped = 1.0f + 0.5f * excess / std::sqrt (excess * excess + 1.0f);
+    return std::copysign (threshold * shaped, x);
 }
 
-inline float OutputStage::process(float dry, float wet)
+inline float OutputStage::process (float dry, float wet)
 {
     // The delay line advances on every call so it always holds the recent dry
     // signal, whatever the mix.
-    const float delayed = dryDelay.process(dry);
+    const float delayed = dryDelay.process (dry);
 
     const float m = dryWet;
     float mix;
@@ -145,18 +144,15 @@ inline float OutputStage::process(float dry, float wet)
     else
         mix = wet * m + (1.0f - m) * delayed;
 
-    return limiter.process(mix * gain);
+    return limiter.process (mix * gain);
 }
 
-inline void OutputStage::process(const float* dry, const float* wet, float* __restrict out, std::size_t numSamples)
+inline void OutputStage::process (const float* dry, const float* wet, float* __restrict out, std::size_t numSamples)
 {
     for (std::size_t i = 0; i < numSamples; ++i)
-        out[i] = process(dry[i], wet[i]);
+        out[i] = process (dry[i], wet[i]);
 }
 
-inline float OutputStage::processWetOnly(float wet)
-{
-    return limiter.process(wet * gain);
-}
+inline float OutputStage::processWetOnly (float wet) { return limiter.process (wet * gain); }
 
 } // namespace velmora::orlune::dsp

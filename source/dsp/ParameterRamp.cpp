@@ -5,14 +5,11 @@
 namespace velmora::orlune::dsp
 {
 
-void ParameterRamp::setLength(int samples)
-{
-    length = std::max(samples, 1);
-}
+void ParameterRamp::setLength (int samples) { length = std::max (samples, 1); }
 
-void ParameterRamp::setTarget(float newTarget)
+void ParameterRamp::setTarget (float newTarget)
 {
-    if (!hasValue)
+    if (! hasValue)
     {
         current = target = newTarget;
         remaining = 0;
@@ -25,7 +22,7 @@ void ParameterRamp::setTarget(float newTarget)
 
     target = newTarget;
     remaining = length;
-    step = (target - current) / static_cast<float>(length);
+    step = (target - current) / static_cast<float> (length);
 }
 
 void ParameterRamp::reset()

@@ -81,22 +81,40 @@ public:
     /** process() on any buffer that gives its channels' write pointers, such as a
         juce::AudioBuffer<float>, with the block's values one by one. */
     template <typename Buffer>
-    void process (Buffer& buffer,
-                  float attack, float sustain, float bodyGain, float bodyTilt, float bodyDamp,
-                  float synthLevel, float synthDecay, int synthEngineIndex,
-                  float noiseDuration, float impulseFrequency, float impulseResonance,
-                  float fmRatio, float fmIndex, float waveshapeDrive, float waveshapeTone,
-                  float additiveBrightness, float additiveInharmonicity,
-                  float airFrequency, float airBandwidth, float clickPitch, float clickSweep,
-                  float dryWet, float outputGain,
-                  bool cycleEnabled, int cycleMode, int cycleHoldIndex,
-                  const MotionSettings* motion)
+    void process (Buffer& buffer, float attack, float sustain, float bodyGain, float bodyTilt, float bodyDamp,
+                  float synthLevel, float synthDecay, int synthEngineIndex, float noiseDuration, float impulseFrequency,
+                  float impulseResonance, float fmRatio, float fmIndex, float waveshapeDrive, float waveshapeTone,
+                  float additiveBrightness, float additiveInharmonicity, float airFrequency, float airBandwidth,
+                  float clickPitch, float clickSweep, float dryWet, float outputGain, bool cycleEnabled, int cycleMode,
+                  int cycleHoldIndex, const MotionSettings* motion)
     {
         process ({ buffer.getArrayOfWritePointers(), buffer.getNumChannels(), buffer.getNumSamples() },
-                 { { attack, sustain, bodyGain, bodyTilt, bodyDamp, synthLevel, synthDecay, noiseDuration,
-                     impulseFrequency, impulseResonance, fmRatio, fmIndex, waveshapeDrive, waveshapeTone,
-                     additiveBrightness, additiveInharmonicity, airFrequency, airBandwidth, clickPitch, clickSweep },
-                   synthEngineIndex, dryWet, outputGain, cycleEnabled, cycleMode, cycleHoldIndex },
+                 { { attack,
+                     sustain,
+                     bodyGain,
+                     bodyTilt,
+                     bodyDamp,
+                     synthLevel,
+                     synthDecay,
+                     noiseDuration,
+                     impulseFrequency,
+                     impulseResonance,
+                     fmRatio,
+                     fmIndex,
+                     waveshapeDrive,
+                     waveshapeTone,
+                     additiveBrightness,
+                     additiveInharmonicity,
+                     airFrequency,
+                     airBandwidth,
+                     clickPitch,
+                     clickSweep },
+                   synthEngineIndex,
+                   dryWet,
+                   outputGain,
+                   cycleEnabled,
+                   cycleMode,
+                   cycleHoldIndex },
                  motion);
     }
 
@@ -132,8 +150,8 @@ public:
     float modulation (MotionLane lane, float envScale);
 
 private:
-    // The lanes push their values to the channels every this many samples of a block; a block is
-    // processed in segments no longer than that.
+    /** The lanes push their values to the channels every this many samples of a block; a block is
+        processed in segments no longer than that. */
     static constexpr int modulationInterval = 32;
 
     struct Block;
@@ -148,7 +166,7 @@ private:
     void pushChannelValues (std::size_t channel, const Segment& segment);
     void triggerChannel (std::size_t channel, const Segment& segment, const Block& block);
     void renderRun (const Segment& segment, const Block& block, std::size_t from, std::size_t to);
-    // A channel's safe inputs, their shaped versions and its wet signal over the current segment.
+    /** A channel's safe inputs, their shaped versions and its wet signal over the current segment. */
     float* dryInput (std::size_t channel) { return segmentInputs.data() + channel * 3 * modulationInterval; }
     float* shapedInput (std::size_t channel) { return dryInput (channel) + modulationInterval; }
     float* wetSignal (std::size_t channel) { return dryInput (channel) + 2 * modulationInterval; }
@@ -187,13 +205,13 @@ private:
     };
     Ramps ramps;
 
-    // Decides the trigger events (body start, synth trigger, cycling) for all channels at once.
+    /** Decides the trigger events (body start, synth trigger, cycling) for all channels at once. */
     HitDetector hitDetector { 44100.0, 0 };
-    // A trigger event starts the bodies and synths only this many samples or more after the
-    // previous one.
+    /** A trigger event starts the bodies and synths only this many samples or more after the
+        previous one. */
     int retriggerGuardSamples = 221;
     int samplesSinceTrigger = 221;
-    // The current frame's inputs, made safe once for the detector and the channels' own paths.
+    /** The current frame's inputs, made safe once for the detector and the channels' own paths. */
     std::vector<float> frameInputs;
     std::vector<float> segmentInputs;
 
@@ -205,7 +223,7 @@ private:
     SegmentFrames frames;
 };
 
-// Its members are defined in ProcessingEngineImpl.h and built in ProcessingEngine.cpp.
+/** Its members are defined in ProcessingEngineImpl.h and built in ProcessingEngine.cpp. */
 using ProcessingEngine = BasicProcessingEngine<OptimisedParts>;
 
 } // namespace velmora::orlune::dsp

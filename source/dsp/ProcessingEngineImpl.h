@@ -19,7 +19,7 @@ namespace engine_detail
 
 inline constexpr float outputStageMaxLatencyMs = 50.0f;
 inline constexpr double retriggerGuardSeconds = 0.005;
-// A host's change of a gain or the mix glides over this time instead of stepping at the block edge.
+/** A host's change of a gain or the mix glides over this time instead of stepping at the block edge. */
 inline constexpr double rampSeconds = 0.02;
 
 template <typename Synth>
@@ -27,13 +27,31 @@ void applySynthParametersForType (Synth& synth, SynthType type, const ModulatedP
 {
     switch (type)
     {
-        case SynthType::Noise:     synth.setNoiseDuration (p.noiseDuration); break;
-        case SynthType::Impulse:   synth.setImpulseFrequency (p.impulseFrequency); synth.setImpulseResonance (p.impulseResonance); break;
-        case SynthType::Fm:        synth.setFmRatio (p.fmRatio); synth.setFmIndex (p.fmIndex); break;
-        case SynthType::Waveshape: synth.setWaveshapeDrive (p.waveshapeDrive); synth.setWaveshapeTone (p.waveshapeTone); break;
-        case SynthType::Additive:  synth.setAdditiveBrightness (p.additiveBrightness); synth.setAdditiveInharmonicity (p.additiveInharmonicity); break;
-        case SynthType::Air:       synth.setAirCenterFrequency (p.airFrequency); synth.setAirBandwidth (p.airBandwidth); break;
-        case SynthType::Click:     synth.setClickPitch (p.clickPitch); synth.setClickSweep (p.clickSweep); break;
+        case SynthType::Noise: synth.setNoiseDuration (p.noiseDuration); break;
+        case SynthType::Impulse:
+            synth.setImpulseFrequency (p.impulseFrequency);
+            synth.setImpulseResonance (p.impulseResonance);
+            break;
+        case SynthType::Fm:
+            synth.setFmRatio (p.fmRatio);
+            synth.setFmIndex (p.fmIndex);
+            break;
+        case SynthType::Waveshape:
+            synth.setWaveshapeDrive (p.waveshapeDrive);
+            synth.setWaveshapeTone (p.waveshapeTone);
+            break;
+        case SynthType::Additive:
+            synth.setAdditiveBrightness (p.additiveBrightness);
+            synth.setAdditiveInharmonicity (p.additiveInharmonicity);
+            break;
+        case SynthType::Air:
+            synth.setAirCenterFrequency (p.airFrequency);
+            synth.setAirBandwidth (p.airBandwidth);
+            break;
+        case SynthType::Click:
+            synth.setClickPitch (p.clickPitch);
+            synth.setClickSweep (p.clickSweep);
+            break;
     }
 }
 
@@ -62,16 +80,14 @@ inline float slotValue (float base, float amount, ValueRange range)
 
 /** The parameters moved by the lanes' values at their current phase, without advancing them. */
 template <typename Lfo>
-ModulatedParameters modulatedParameters (const std::array<Lfo, motionLaneCount>& lanes,
-                                         const ModulatedParameters& base, float envScale)
+ModulatedParameters modulatedParameters (const std::array<Lfo, motionLaneCount>& lanes, const ModulatedParameters& base,
+                                         float envScale)
 {
     const auto lane = [&lanes] (MotionLane l) -> const Lfo& { return lanes[static_cast<std::size_t> (l)]; };
 
     ModulatedParameters m = base;
     const auto moved = [&lane, envScale] (MotionLane l, float value, ValueRange range)
-    {
-        return lane (l).currentModulated (value, range.minimum, range.maximum, envScale);
-    };
+    { return lane (l).currentModulated (value, range.minimum, range.maximum, envScale); };
     m.attack = moved (MotionLane::Attack, base.attack, ranges::attack);
     m.sustain = moved (MotionLane::Sustain, base.sustain, ranges::sustain);
     m.bodyGain = moved (MotionLane::BodyGain, base.bodyGain, ranges::bodyGain);
@@ -99,7 +115,7 @@ ModulatedParameters modulatedParameters (const std::array<Lfo, motionLaneCount>&
     return m;
 }
 
-// +80 dBFS: far above any real signal, far below where shaping gains could overflow a filter.
+/** +80 dBFS: far above any real signal, far below where shaping gains could overflow a filter. */
 inline constexpr float maxInputMagnitude = 1.0e4f;
 
 /** A sample that is NaN or infinite is processed as silence, and an absurdly large one is held at
@@ -115,21 +131,17 @@ inline float safeInput (float x)
 template <typename Parts>
 struct BasicProcessingEngine<Parts>::Block
 {
+    const BlockSettings& settings;
+    ChannelView channels;     // the channels the engine has objects for
     ModulatedParameters base; // the block's values, the gliding ones where their ramps are
     bool motionActive;
-    bool cycleEnabled;
-    int cycleMode;
-    int cycleHoldIndex;
-    int numChannels;
-    int numSamples;
-    float* const* channelData;
     float attackPeak = 0.0f; // the largest attack envelope
     bool anyHit = false;     // a hit shows as full activity even where the attack envelope barely rises
     GainChangeTracker gainChange {};
 };
 
-// A run of samples processed stage by stage, frame-wide first and then channel by channel. The
-// values go to the channels at its first sample only, and a trigger can only fall on its last.
+/** A run of samples processed stage by stage, frame-wide first and then channel by channel. The
+    values go to the channels at its first sample only, and a trigger can only fall on its last. */
 template <typename Parts>
 struct BasicProcessingEngine<Parts>::Segment
 {
@@ -146,9 +158,8 @@ struct BasicProcessingEngine<Parts>::Segment
 
 template <typename Parts>
 BasicProcessingEngine<Parts>::BasicProcessingEngine()
-    : motionLfos { Lfo (44100.0), Lfo (44100.0), Lfo (44100.0),
-                   Lfo (44100.0), Lfo (44100.0), Lfo (44100.0),
-                   Lfo (44100.0), Lfo (44100.0), Lfo (44100.0) },
+    : motionLfos { Lfo (44100.0), Lfo (44100.0), Lfo (44100.0), Lfo (44100.0), Lfo (44100.0),
+                   Lfo (44100.0), Lfo (44100.0), Lfo (44100.0), Lfo (44100.0) },
       envelopeFollower (44100.0)
 {
     retriggerGuardSamples = static_cast<int> (std::round (engine_detail::retriggerGuardSeconds * sampleRate));
@@ -197,11 +208,16 @@ void BasicProcessingEngine<Parts>::prepare (double newSampleRate, int /*maximumB
 template <typename Parts>
 void BasicProcessingEngine<Parts>::reset()
 {
-    for (auto& core : transientCores) core.reset();
-    for (auto& body : bodyProcessors) body.reset();
-    for (auto& synth : synthEngines) synth.reset();
-    for (auto& stage : outputStages) stage.reset();
-    for (auto& lfo : motionLfos) lfo.reset();
+    for (auto& core : transientCores)
+        core.reset();
+    for (auto& body : bodyProcessors)
+        body.reset();
+    for (auto& synth : synthEngines)
+        synth.reset();
+    for (auto& stage : outputStages)
+        stage.reset();
+    for (auto& lfo : motionLfos)
+        lfo.reset();
     envelopeFollower.reset();
     ramps.reset();
 
@@ -216,22 +232,21 @@ void BasicProcessingEngine<Parts>::reset()
     randomState = 12345;
 }
 
-// Everything the block calls is inlined into it (flatten), so the whole pass is compiled for AVX2 too.
-// The attributes hold where no explicit instantiation was declared before this definition.
+/** Everything the block calls is inlined into it (flatten), so the whole pass is compiled for AVX2 too.
+    The attributes hold where no explicit instantiation was declared before this definition. */
 template <typename Parts>
 ORLUNE_CPU_SPECIFIC_EXACT __attribute__ ((flatten)) void
-    BasicProcessingEngine<Parts>::process (ChannelView channels, const BlockSettings& settings, const MotionSettings* motion)
+    BasicProcessingEngine<Parts>::process (ChannelView channels, const BlockSettings& settings,
+                                           const MotionSettings* motion)
 {
-    const int numProcessed = std::min ({ static_cast<int> (transientCores.size()),
-                                         static_cast<int> (bodyProcessors.size()),
-                                         static_cast<int> (synthEngines.size()),
-                                         static_cast<int> (outputStages.size()),
-                                         channels.numChannels });
+    const auto prepared =
+        std::min ({ transientCores.size(), bodyProcessors.size(), synthEngines.size(), outputStages.size() });
+    const int numProcessed = std::min (static_cast<int> (prepared), channels.numChannels);
     if (numProcessed <= 0 || channels.numSamples <= 0)
         return;
 
-    Block block { settings.values, hasEnabledMotion (motion), settings.cycleEnabled, settings.cycleMode,
-                  settings.cycleHoldIndex, numProcessed, channels.numSamples, channels.channels };
+    const ChannelView processed { channels.channels, numProcessed, channels.numSamples };
+    Block block { settings, processed, settings.values, hasEnabledMotion (motion) };
     if (block.motionActive)
         applyMotionSettings (*motion);
 
@@ -240,7 +255,7 @@ ORLUNE_CPU_SPECIFIC_EXACT __attribute__ ((flatten)) void
     takeRampedValues (block.base);
     pushBlockValues (block, synthTypeFromIndex (settings.synthEngineIndex));
 
-    for (int start = 0; start < block.numSamples;)
+    for (int start = 0; start < block.channels.numSamples;)
     {
         const Segment segment = analyseSegment (block, start);
         renderSegment (segment, block);
@@ -266,7 +281,7 @@ template <typename Parts>
 void BasicProcessingEngine<Parts>::pushBlockValues (const Block& block, SynthType manualType)
 {
     const auto& base = block.base;
-    for (std::size_t ch = 0; ch < static_cast<std::size_t> (block.numChannels); ++ch)
+    for (std::size_t ch = 0; ch < static_cast<std::size_t> (block.channels.numChannels); ++ch)
     {
         transientCores[ch].setAttackGain (base.attack);
         transientCores[ch].setSustainGain (base.sustain);
@@ -275,7 +290,7 @@ void BasicProcessingEngine<Parts>::pushBlockValues (const Block& block, SynthTyp
         bodyProcessors[ch].setDamping (base.bodyDamp);
 
         auto& synth = synthEngines[ch];
-        if (! block.cycleEnabled)
+        if (! block.settings.cycleEnabled)
         {
             synth.setType (manualType);
             channelSynthTypes[ch] = manualType;
@@ -289,16 +304,16 @@ void BasicProcessingEngine<Parts>::pushBlockValues (const Block& block, SynthTyp
     }
 }
 
-// The frame-wide work of a segment: the safe inputs, the values pushed at its first sample, the
-// hit detection and trigger decision (which ends the segment), then the shaping. Detection and
-// shaping are linked: every channel's core would follow the same detector with the same settings,
-// so the first core serves them all.
+/** The frame-wide work of a segment: the safe inputs, the values pushed at its first sample, the
+    hit detection and trigger decision (which ends the segment), then the shaping. Detection and
+    shaping are linked: every channel's core would follow the same detector with the same settings,
+    so the first core serves them all. */
 template <typename Parts>
 typename BasicProcessingEngine<Parts>::Segment BasicProcessingEngine<Parts>::analyseSegment (Block& block, int start)
 {
     Segment segment;
     segment.start = start;
-    segment.end = std::min (block.numSamples, (start / modulationInterval + 1) * modulationInterval);
+    segment.end = std::min (block.channels.numSamples, (start / modulationInterval + 1) * modulationInterval);
 
     // While a ramp glides every sample pushes the values on, so its segments are one sample long;
     // with motion the lanes push theirs at every modulation interval of the block.
@@ -318,16 +333,16 @@ typename BasicProcessingEngine<Parts>::Segment BasicProcessingEngine<Parts>::ana
     return segment;
 }
 
-// The safe inputs of each channel, and per frame their largest magnitude and their sum.
+/** The safe inputs of each channel, and per frame their largest magnitude and their sum. */
 template <typename Parts>
 void BasicProcessingEngine<Parts>::readInputs (const Block& block, int start, std::size_t count)
 {
     std::fill_n (frames.detector.begin(), count, 0.0f);
     std::fill_n (frames.mono.begin(), count, 0.0f);
 
-    for (std::size_t ch = 0; ch < static_cast<std::size_t> (block.numChannels); ++ch)
+    for (std::size_t ch = 0; ch < static_cast<std::size_t> (block.channels.numChannels); ++ch)
     {
-        const float* in = block.channelData[ch] + start;
+        const float* in = block.channels.channels[ch] + start;
         float* dry = dryInput (ch);
         for (std::size_t i = 0; i < count; ++i)
         {
@@ -339,12 +354,12 @@ void BasicProcessingEngine<Parts>::readInputs (const Block& block, int start, st
     }
 }
 
-// Runs the envelope, the hit detector and the lanes frame by frame up to the first trigger,
-// which becomes the segment's last frame.
+/** Runs the envelope, the hit detector and the lanes frame by frame up to the first trigger,
+    which becomes the segment's last frame. */
 template <typename Parts>
 void BasicProcessingEngine<Parts>::findTrigger (Block& block, Segment& segment)
 {
-    const auto channels = static_cast<std::size_t> (block.numChannels);
+    const auto channels = static_cast<std::size_t> (block.channels.numChannels);
     float envScale = 1.0f;
 
     for (int n = segment.start; n < segment.end; ++n)
@@ -352,7 +367,8 @@ void BasicProcessingEngine<Parts>::findTrigger (Block& block, Segment& segment)
         const auto i = static_cast<std::size_t> (n - segment.start);
         if (block.motionActive)
         {
-            const float envelope = envelopeFollower.process (frames.mono[i] / static_cast<float> (block.numChannels));
+            const float envelope =
+                envelopeFollower.process (frames.mono[i] / static_cast<float> (block.channels.numChannels));
             envScale = 0.25f + 0.75f * std::clamp (envelope, 0.0f, 1.0f);
             if (n == segment.start && segment.pushes)
                 segment.pushed = engine_detail::modulatedParameters (motionLfos, block.base, envScale);
@@ -360,7 +376,7 @@ void BasicProcessingEngine<Parts>::findTrigger (Block& block, Segment& segment)
 
         for (std::size_t ch = 0; ch < channels; ++ch)
             frameInputs[ch] = dryInput (ch)[i];
-        const bool hit = hitDetector.process (frameInputs.data(), block.numChannels);
+        const bool hit = hitDetector.process (frameInputs.data(), block.channels.numChannels);
         block.anyHit = block.anyHit || hit;
 
         samplesSinceTrigger = std::min (samplesSinceTrigger + 1, retriggerGuardSamples);
@@ -371,12 +387,12 @@ void BasicProcessingEngine<Parts>::findTrigger (Block& block, Segment& segment)
             segment.end = n + 1;
 
             // Every channel gets the type the cycle is on; it moves on after the frame.
-            if (block.cycleEnabled)
+            if (block.settings.cycleEnabled)
             {
                 segment.triggerType = synthTypeFromIndex (cycleIndex);
                 if (block.motionActive)
                     segment.triggerValues = engine_detail::modulatedParameters (motionLfos, block.base, envScale);
-                advanceEngineCycle (block.cycleMode, block.cycleHoldIndex);
+                advanceEngineCycle (block.settings.cycleMode, block.settings.cycleHoldIndex);
             }
         }
 
@@ -386,8 +402,8 @@ void BasicProcessingEngine<Parts>::findTrigger (Block& block, Segment& segment)
     }
 }
 
-// Advances the linked core over the segment and shapes every channel by its factors; the gain
-// change of a frame is that of its factors, the same for every channel.
+/** Advances the linked core over the segment and shapes every channel by its factors; the gain
+    change of a frame is that of its factors, the same for every channel. */
 template <typename Parts>
 void BasicProcessingEngine<Parts>::shapeInputs (Block& block, Segment& segment)
 {
@@ -415,7 +431,7 @@ void BasicProcessingEngine<Parts>::shapeInputs (Block& block, Segment& segment)
     if (! segment.shaping)
         return;
 
-    for (std::size_t ch = 0; ch < static_cast<std::size_t> (block.numChannels); ++ch)
+    for (std::size_t ch = 0; ch < static_cast<std::size_t> (block.channels.numChannels); ++ch)
     {
         const float* dry = dryInput (ch);
         float* shaped = shapedInput (ch);
@@ -428,12 +444,12 @@ void BasicProcessingEngine<Parts>::shapeInputs (Block& block, Segment& segment)
             block.gainChange.add (frames.attackFactor[i] * frames.sustainFactor[i]);
 }
 
-// The channels' bodies, synthesized layers and outputs over a segment, from the inputs the
-// frame-wide pass left.
+/** The channels' bodies, synthesized layers and outputs over a segment, from the inputs the
+    frame-wide pass left. */
 template <typename Parts>
 void BasicProcessingEngine<Parts>::renderSegment (const Segment& segment, const Block& block)
 {
-    const auto channels = static_cast<std::size_t> (block.numChannels);
+    const auto channels = static_cast<std::size_t> (block.channels.numChannels);
     for (std::size_t ch = 0; ch < channels; ++ch)
         pushChannelValues (ch, segment);
 
@@ -473,12 +489,12 @@ void BasicProcessingEngine<Parts>::pushChannelValues (std::size_t ch, const Segm
     }
 }
 
-// Every channel gets the type the cycle was on at the trigger.
+/** Every channel gets the type the cycle was on at the trigger. */
 template <typename Parts>
 void BasicProcessingEngine<Parts>::triggerChannel (std::size_t ch, const Segment& segment, const Block& block)
 {
     auto& synth = synthEngines[ch];
-    if (block.cycleEnabled)
+    if (block.settings.cycleEnabled)
     {
         synth.setType (segment.triggerType);
         channelSynthTypes[ch] = segment.triggerType;
@@ -490,19 +506,21 @@ void BasicProcessingEngine<Parts>::triggerChannel (std::size_t ch, const Segment
     synth.trigger();
 }
 
-// Samples [from, to) of a segment on every channel, stage after stage. The bodies go two channels
-// at a time: their recursions are independent, so the processor overlaps them.
+/** Samples [from, to) of a segment on every channel, stage after stage. The bodies go two channels
+    at a time: their recursions are independent, so the processor overlaps them. */
 template <typename Parts>
-void BasicProcessingEngine<Parts>::renderRun (const Segment& segment, const Block& block, std::size_t from, std::size_t to)
+void BasicProcessingEngine<Parts>::renderRun (const Segment& segment, const Block& block, std::size_t from,
+                                              std::size_t to)
 {
-    const auto channels = static_cast<std::size_t> (block.numChannels);
+    const auto channels = static_cast<std::size_t> (block.channels.numChannels);
     const auto count = to - from;
-    const auto bodyInput = [this, &segment] (std::size_t ch) { return segment.shaping ? shapedInput (ch) : dryInput (ch); };
+    const auto bodyInput = [this, &segment] (std::size_t ch)
+    { return segment.shaping ? shapedInput (ch) : dryInput (ch); };
 
     std::size_t ch = 0;
     for (; ch + 1 < channels; ch += 2)
         Body::process (bodyProcessors[ch], bodyProcessors[ch + 1], bodyInput (ch) + from, bodyInput (ch + 1) + from,
-                                wetSignal (ch) + from, wetSignal (ch + 1) + from, count);
+                       wetSignal (ch) + from, wetSignal (ch + 1) + from, count);
     if (ch < channels)
         bodyProcessors[ch].process (bodyInput (ch) + from, wetSignal (ch) + from, count);
 
@@ -510,7 +528,7 @@ void BasicProcessingEngine<Parts>::renderRun (const Segment& segment, const Bloc
     {
         float* wet = wetSignal (ch) + from;
         synthEngines[ch].addTo (wet, count);
-        outputStages[ch].process (dryInput (ch) + from, wet, block.channelData[ch] + segment.start + from, count);
+        outputStages[ch].process (dryInput (ch) + from, wet, block.channels.channels[ch] + segment.start + from, count);
     }
 }
 
@@ -530,8 +548,9 @@ void BasicProcessingEngine<Parts>::Ramps::reset()
 }
 
 template <typename Parts>
-void BasicProcessingEngine<Parts>::Ramps::setTargets (float attackDb, float sustainDb, float bodyGainLinear, float bodyTiltDb,
-                                          float synthLevelLinear, float dryWetAmount, float outputGainLinear)
+void BasicProcessingEngine<Parts>::Ramps::setTargets (float attackDb, float sustainDb, float bodyGainLinear,
+                                                      float bodyTiltDb, float synthLevelLinear, float dryWetAmount,
+                                                      float outputGainLinear)
 {
     attack.setTarget (attackDb);
     sustain.setTarget (sustainDb);
@@ -557,14 +576,12 @@ void BasicProcessingEngine<Parts>::Ramps::advance()
 }
 
 template <typename Parts>
-double BasicProcessingEngine<Parts>::tailSeconds (double rate, float synthLevel, int synthEngineIndex, bool cycleEnabled,
-                                      float noiseDuration, float impulseFrequency, float impulseResonance,
-                                      const MotionSettings* motion)
+double BasicProcessingEngine<Parts>::tailSeconds (double rate, float synthLevel, int synthEngineIndex,
+                                                  bool cycleEnabled, float noiseDuration, float impulseFrequency,
+                                                  float impulseResonance, const MotionSettings* motion)
 {
     const auto laneOn = [motion] (MotionLane lane)
-    {
-        return motion != nullptr && motion->lanes[static_cast<std::size_t> (motionLaneIndex (lane))].enabled;
-    };
+    { return motion != nullptr && motion->lanes[static_cast<std::size_t> (motionLaneIndex (lane))].enabled; };
 
     Synth synth (rate);
     synth.setGain (laneOn (MotionLane::SynthLevel) ? 1.0f : synthLevel);
@@ -606,9 +623,9 @@ int BasicProcessingEngine<Parts>::holdCountFromIndex (int holdIndex)
 {
     switch (holdIndex)
     {
-        case 1:  return 2;
-        case 2:  return 4;
-        case 3:  return 8;
+        case 1: return 2;
+        case 2: return 4;
+        case 3: return 8;
         default: return 1;
     }
 }
@@ -695,7 +712,8 @@ int BasicProcessingEngine<Parts>::motionLaneIndex (MotionLane lane)
 template <typename Parts>
 float BasicProcessingEngine<Parts>::modulate (MotionLane lane, float base, float minimum, float maximum, float envScale)
 {
-    return motionLfos[static_cast<std::size_t> (motionLaneIndex (lane))].modulateWithEnvelope (base, minimum, maximum, envScale);
+    return motionLfos[static_cast<std::size_t> (motionLaneIndex (lane))].modulateWithEnvelope (base, minimum, maximum,
+                                                                                               envScale);
 }
 
 template <typename Parts>

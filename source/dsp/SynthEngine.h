@@ -14,8 +14,8 @@
 
 namespace velmora::orlune::dsp
 {
-// The seven transient generators, in the order of the engine choice and of
-// engine cycling. Values outside 0…6 may be stored; they select no generator.
+/** The seven transient generators, in the order of the engine choice and of
+    engine cycling. Values outside 0…6 may be stored; they select no generator. */
 enum class SynthType : std::int32_t
 {
     Noise = 0,
@@ -28,7 +28,7 @@ enum class SynthType : std::int32_t
 };
 constexpr int synthTypeCount = 7;
 
-// The generator classes a synth engine plays: the optimised ones.
+/** The generator classes a synth engine plays: the optimised ones. */
 struct OptimisedGenerators
 {
     using Noise = NoiseBurst;
@@ -40,70 +40,70 @@ struct OptimisedGenerators
     using Click = ClickTransient;
 };
 
-// Holds one of each transient generator by value and plays the selected one,
-// scaled by a linear gain. Silent and deaf to triggers while the gain is below 0.001.
-// Built over a set of generator classes (the literal reference ones in the tests).
+/** Holds one of each transient generator by value and plays the selected one,
+    scaled by a linear gain. Silent and deaf to triggers while the gain is below 0.001.
+    Built over a set of generator classes (the literal reference ones in the tests). */
 template <typename Generators>
 class BasicSynthEngine
 {
 public:
-    explicit BasicSynthEngine(double initialSampleRate);
+    explicit BasicSynthEngine (double initialSampleRate);
 
-    void setSampleRate(double newSampleRate);
-    // Stored without a range check and without retriggering.
-    void setType(SynthType newType);
-    // Values not above 0 (and non-numbers) store 0.
-    void setGain(float linear);
-    // Passed to every generator that has a decay rate (all but the filtered impulse).
-    void setDecayRate(float rate);
+    void setSampleRate (double newSampleRate);
+    /** Stored without a range check and without retriggering. */
+    void setType (SynthType newType);
+    /** Values not above 0 (and non-numbers) store 0. */
+    void setGain (float linear);
+    /** Passed to every generator that has a decay rate (all but the filtered impulse). */
+    void setDecayRate (float rate);
 
-    void setNoiseColor(NoiseColor color) { noise.setColor(color); }
-    void setNoiseDuration(float ms) { noise.setDuration(ms); }
-    void setImpulseFrequency(float hz) { impulse.setFrequency(hz); }
-    void setImpulseResonance(float resonance) { impulse.setResonance(resonance); }
-    void setImpulseFilterType(ImpulseFilterType filterType) { impulse.setFilterType(filterType); }
-    void setImpulseDecayMs(float ms) { impulse.setDecayMs(ms); }
-    void setFmCarrierFrequency(float hz) { fm.setCarrierFrequency(hz); }
-    void setFmRatio(float ratio) { fm.setRatio(ratio); }
-    void setFmIndex(float index) { fm.setIndex(index); }
-    void setFmDuration(float ms) { fm.setDuration(ms); }
-    void setWaveshapeDrive(float drive) { waveshape.setDrive(drive); }
-    void setWaveshapeTone(float tone) { waveshape.setTone(tone); }
-    void setWaveshapeMode(WaveshapeMode mode) { waveshape.setMode(mode); }
-    void setWaveshapeDuration(float ms) { waveshape.setDuration(ms); }
-    void setWaveshapeFrequency(float hz) { waveshape.setFrequency(hz); }
-    void setAdditiveFundamental(float hz) { additive.setFundamental(hz); }
-    void setAdditiveNumHarmonics(std::size_t count) { additive.setNumHarmonics(count); }
-    void setAdditiveHarmonicDecay(float decay) { additive.setHarmonicDecay(decay); }
-    void setAdditiveBrightness(float brightness) { additive.setBrightness(brightness); }
-    void setAdditiveInharmonicity(float inharmonicity) { additive.setInharmonicity(inharmonicity); }
-    void setAdditiveDuration(float ms) { additive.setDuration(ms); }
-    void setAirCenterFrequency(float hz) { air.setCenterFrequency(hz); }
-    void setAirBandwidth(float bandwidth) { air.setBandwidth(bandwidth); }
-    void setAirDuration(float ms) { air.setDuration(ms); }
-    void setClickPitch(float hz) { click.setPitch(hz); }
-    void setClickSweep(float sweep) { click.setSweep(sweep); }
-    void setClickDuration(float ms) { click.setDuration(ms); }
+    void setNoiseColor (NoiseColor color) { noise.setColor (color); }
+    void setNoiseDuration (float ms) { noise.setDuration (ms); }
+    void setImpulseFrequency (float hz) { impulse.setFrequency (hz); }
+    void setImpulseResonance (float resonance) { impulse.setResonance (resonance); }
+    void setImpulseFilterType (ImpulseFilterType filterType) { impulse.setFilterType (filterType); }
+    void setImpulseDecayMs (float ms) { impulse.setDecayMs (ms); }
+    void setFmCarrierFrequency (float hz) { fm.setCarrierFrequency (hz); }
+    void setFmRatio (float ratio) { fm.setRatio (ratio); }
+    void setFmIndex (float index) { fm.setIndex (index); }
+    void setFmDuration (float ms) { fm.setDuration (ms); }
+    void setWaveshapeDrive (float drive) { waveshape.setDrive (drive); }
+    void setWaveshapeTone (float tone) { waveshape.setTone (tone); }
+    void setWaveshapeMode (WaveshapeMode mode) { waveshape.setMode (mode); }
+    void setWaveshapeDuration (float ms) { waveshape.setDuration (ms); }
+    void setWaveshapeFrequency (float hz) { waveshape.setFrequency (hz); }
+    void setAdditiveFundamental (float hz) { additive.setFundamental (hz); }
+    void setAdditiveNumHarmonics (std::size_t count) { additive.setNumHarmonics (count); }
+    void setAdditiveHarmonicDecay (float decay) { additive.setHarmonicDecay (decay); }
+    void setAdditiveBrightness (float brightness) { additive.setBrightness (brightness); }
+    void setAdditiveInharmonicity (float inharmonicity) { additive.setInharmonicity (inharmonicity); }
+    void setAdditiveDuration (float ms) { additive.setDuration (ms); }
+    void setAirCenterFrequency (float hz) { air.setCenterFrequency (hz); }
+    void setAirBandwidth (float bandwidth) { air.setBandwidth (bandwidth); }
+    void setAirDuration (float ms) { air.setDuration (ms); }
+    void setClickPitch (float hz) { click.setPitch (hz); }
+    void setClickSweep (float sweep) { click.setSweep (sweep); }
+    void setClickDuration (float ms) { click.setDuration (ms); }
 
     void trigger();
     float process();
-    // Adds the next numSamples samples of the layer to out: process() over a run, with the
-    // generator chosen once and nothing done while the layer is idle or silent.
-    void addTo(float* out, std::size_t numSamples);
+    /** Adds the next numSamples samples of the layer to out: process() over a run, with the
+        generator chosen once and nothing done while the layer is idle or silent. */
+    void addTo (float* out, std::size_t numSamples);
     void reset();
 
     bool isActive() const { return active; }
-    // How many samples a sound of the given generator lasts after a trigger with the current
-    // settings (an upper bound for the filtered impulse, whose ring depends on its filter).
-    std::size_t soundLengthSamples(SynthType generator) const;
+    /** How many samples a sound of the given generator lasts after a trigger with the current
+        settings (an upper bound for the filtered impulse, whose ring depends on its filter). */
+    std::size_t soundLengthSamples (SynthType generator) const;
     SynthType getType() const { return type; }
     float getGain() const { return gain; }
-    // True while the gain is too low for the layer to sound.
+    /** True while the gain is too low for the layer to sound. */
     bool isSilent() const { return gain < silenceGain; }
     double getSampleRate() const { return sampleRate; }
 
 private:
-    // Below this gain the layer is silent: triggers are ignored and a playing sound is frozen.
+    /** Below this gain the layer is silent: triggers are ignored and a playing sound is frozen. */
     static constexpr float silenceGain = 0.001f;
 
     double sampleRate = 44100.0;
@@ -120,7 +120,7 @@ private:
 
     bool hasValidType() const;
     template <typename Generator>
-    void addFrom(Generator& generator, float* __restrict out, std::size_t numSamples);
+    void addFrom (Generator& generator, float* __restrict out, std::size_t numSamples);
     void triggerSelected();
     float processSelected();
     bool selectedIsActive() const;
@@ -133,52 +133,47 @@ extern template class BasicSynthEngine<OptimisedGenerators>;
 // functions are inline, so the engine's sample loop inlines them.
 
 template <typename Generators>
-BasicSynthEngine<Generators>::BasicSynthEngine(double initialSampleRate)
-    : noise(initialSampleRate),
-      impulse(initialSampleRate),
-      fm(initialSampleRate),
-      waveshape(initialSampleRate),
-      additive(initialSampleRate),
-      air(initialSampleRate),
-      click(initialSampleRate)
+BasicSynthEngine<Generators>::BasicSynthEngine (double initialSampleRate)
+    : noise (initialSampleRate), impulse (initialSampleRate), fm (initialSampleRate), waveshape (initialSampleRate),
+      additive (initialSampleRate), air (initialSampleRate), click (initialSampleRate)
 {
-    setSampleRate(initialSampleRate);
+    setSampleRate (initialSampleRate);
 }
 
 template <typename Generators>
-void BasicSynthEngine<Generators>::setSampleRate(double newSampleRate)
+void BasicSynthEngine<Generators>::setSampleRate (double newSampleRate)
 {
-    sampleRate = validSampleRate(newSampleRate);
-    noise.setSampleRate(sampleRate);
-    impulse.setSampleRate(sampleRate);
-    fm.setSampleRate(sampleRate);
-    waveshape.setSampleRate(sampleRate);
-    additive.setSampleRate(sampleRate);
-    air.setSampleRate(sampleRate);
-    click.setSampleRate(sampleRate);
+    sampleRate = validSampleRate (newSampleRate);
+    noise.setSampleRate (sampleRate);
+    impulse.setSampleRate (sampleRate);
+    fm.setSampleRate (sampleRate);
+    waveshape.setSampleRate (sampleRate);
+    additive.setSampleRate (sampleRate);
+    air.setSampleRate (sampleRate);
+    click.setSampleRate (sampleRate);
 }
 
 template <typename Generators>
-void BasicSynthEngine<Generators>::setType(SynthType newType)
+void BasicSynthEngine<Generators>::setType (SynthType newType)
 {
     type = newType;
 }
 
 template <typename Generators>
-void BasicSynthEngine<Generators>::setGain(float linear)
+void BasicSynthEngine<Generators>::setGain (float linear)
 {
     gain = linear > 0.0f ? linear : 0.0f;
 }
 
 template <typename Generators>
-void BasicSynthEngine<Generators>::setDecayRate(float rate)
+void BasicSynthEngine<Generators>::setDecayRate (float rate)
 {
-    noise.setDecayRate(rate);
-    fm.setDecayRate(rate);
-    waveshape.setDecayRate(rate);
-    additive.setDecayRate(rate);
-    air.setDecayRate(rate);
-    click.setDecayRate(rate);
+    noise.setDecayRate (rate);
+    fm.setDecayRate (rate);
+    waveshape.setDecayRate (rate);
+    additive.setDecayRate (rate);
+    air.setDecayRate (rate);
+    click.setDecayRate (rate);
 }
 
 template <typename Generators>
@@ -225,7 +220,7 @@ void BasicSynthEngine<Generators>::triggerSelected()
 }
 
 template <typename Generators>
-std::size_t BasicSynthEngine<Generators>::soundLengthSamples(SynthType generator) const
+std::size_t BasicSynthEngine<Generators>::soundLengthSamples (SynthType generator) const
 {
     switch (generator)
     {
@@ -243,50 +238,50 @@ std::size_t BasicSynthEngine<Generators>::soundLengthSamples(SynthType generator
 template <typename Generators>
 inline float BasicSynthEngine<Generators>::process()
 {
-    if (!active || gain < silenceGain)
+    if (! active || gain < silenceGain)
         return 0.0f;
 
-    if (!hasValidType())
+    if (! hasValidType())
     {
         active = false;
         return 0.0f;
     }
 
     const float s = processSelected();
-    if (!selectedIsActive())
+    if (! selectedIsActive())
         active = false;
     // The sample in which the generator finished is still returned.
     return s * gain;
 }
 
 template <typename Generators>
-inline void BasicSynthEngine<Generators>::addTo(float* out, std::size_t numSamples)
+inline void BasicSynthEngine<Generators>::addTo (float* out, std::size_t numSamples)
 {
-    if (!active || gain < silenceGain)
+    if (! active || gain < silenceGain)
         return;
 
     switch (type)
     {
-        case SynthType::Noise: addFrom(noise, out, numSamples); break;
-        case SynthType::Impulse: addFrom(impulse, out, numSamples); break;
-        case SynthType::Fm: addFrom(fm, out, numSamples); break;
-        case SynthType::Waveshape: addFrom(waveshape, out, numSamples); break;
-        case SynthType::Additive: addFrom(additive, out, numSamples); break;
-        case SynthType::Air: addFrom(air, out, numSamples); break;
-        case SynthType::Click: addFrom(click, out, numSamples); break;
+        case SynthType::Noise: addFrom (noise, out, numSamples); break;
+        case SynthType::Impulse: addFrom (impulse, out, numSamples); break;
+        case SynthType::Fm: addFrom (fm, out, numSamples); break;
+        case SynthType::Waveshape: addFrom (waveshape, out, numSamples); break;
+        case SynthType::Additive: addFrom (additive, out, numSamples); break;
+        case SynthType::Air: addFrom (air, out, numSamples); break;
+        case SynthType::Click: addFrom (click, out, numSamples); break;
         default: active = false; break;
     }
 }
 
 template <typename Generators>
 template <typename Generator>
-inline void BasicSynthEngine<Generators>::addFrom(Generator& generator, float* __restrict out, std::size_t numSamples)
+inline void BasicSynthEngine<Generators>::addFrom (Generator& generator, float* __restrict out, std::size_t numSamples)
 {
     for (std::size_t i = 0; i < numSamples; ++i)
     {
         out[i] += generator.process() * gain;
         // The sample in which the generator finished is still added.
-        if (!generator.isActive())
+        if (! generator.isActive())
         {
             active = false;
             return;
@@ -297,7 +292,7 @@ inline void BasicSynthEngine<Generators>::addFrom(Generator& generator, float* _
 template <typename Generators>
 inline bool BasicSynthEngine<Generators>::hasValidType() const
 {
-    return static_cast<std::uint32_t>(type) <= static_cast<std::uint32_t>(SynthType::Click);
+    return static_cast<std::uint32_t> (type) <= static_cast<std::uint32_t> (SynthType::Click);
 }
 
 template <typename Generators>

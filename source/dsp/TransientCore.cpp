@@ -9,69 +9,62 @@ namespace velmora::orlune::dsp
 namespace
 {
 
-double sampleRateOrDefault(double rate)
-{
-    return rate > 0.0 ? rate : 44100.0;
-}
+double sampleRateOrDefault (double rate) { return rate > 0.0 ? rate : 44100.0; }
 
-float decibelsToGain(float dB)
-{
-    return std::pow(10.0f, dB / 20.0f);
-}
+float decibelsToGain (float dB) { return std::pow (10.0f, dB / 20.0f); }
 
 } // namespace
 
-TransientCore::TransientCore(double newSampleRate)
-    : sampleRate(sampleRateOrDefault(newSampleRate))
+TransientCore::TransientCore (double newSampleRate) : sampleRate (sampleRateOrDefault (newSampleRate))
 {
     updateCoefficients();
 }
 
-void TransientCore::setSampleRate(double newSampleRate)
+void TransientCore::setSampleRate (double newSampleRate)
 {
-    sampleRate = sampleRateOrDefault(newSampleRate);
+    sampleRate = sampleRateOrDefault (newSampleRate);
     updateCoefficients();
 }
 
-float TransientCore::coefficientFor(float ms) const
+float TransientCore::coefficientFor (float ms) const
 {
     if (ms <= 0.0f)
         return 0.0f;
-    return std::exp(-1.0f / (ms * 0.001f * static_cast<float>(sampleRate)));
+    return std::exp (-1.0f / (ms * 0.001f * static_cast<float> (sampleRate)));
 }
 
 void TransientCore::updateCoefficients()
 {
-    fastAttackCoeff = coefficientFor(fastAttackMs);
-    slowAttackCoeff = coefficientFor(slowAttackMs);
-    releaseCoeff = coefficientFor(releaseMs);
-    sustainAttackCoeff = coefficientFor(sustainAttackMs);
-    sustainFastReleaseCoeff = coefficientFor(sustainFastReleaseMs);
-    sustainSlowReleaseCoeff = coefficientFor(sustainSlowReleaseMs);
+    fastAttackCoeff = coefficientFor (fastAttackMs);
+    slowAttackCoeff = coefficientFor (slowAttackMs);
+    releaseCoeff = coefficientFor (releaseMs);
+    sustainAttackCoeff = coefficientFor (sustainAttackMs);
+    sustainFastReleaseCoeff = coefficientFor (sustainFastReleaseMs);
+    sustainSlowReleaseCoeff = coefficientFor (sustainSlowReleaseMs);
 }
 
-void TransientCore::setAttackGain(float dB)
+void TransientCore::setAttackGain (float dB)
 {
-    attackGainDb = std::clamp(dB, -15.0f, 15.0f);
-    attackGainLinear = decibelsToGain(attackGainDb);
+    attackGainDb = std::clamp (dB, -15.0f, 15.0f);
+    attackGainLinear = decibelsToGain (attackGainDb);
 }
 
-void TransientCore::setSustainGain(float dB)
+void TransientCore::setSustainGain (float dB)
 {
-    sustainGainDb = std::clamp(dB, -24.0f, 24.0f);
-    sustainGainLinear = decibelsToGain(sustainGainDb);
+    sustainGainDb = std::clamp (dB, -24.0f, 24.0f);
+    sustainGainLinear = decibelsToGain (sustainGainDb);
 }
 
-void TransientCore::setFastAttack(float ms)
+void TransientCore::setFastAttack (float ms)
 {
-    fastAttackMs = std::clamp(ms, 0.1f, 5.0f);
-    fastAttackCoeff = coefficientFor(fastAttackMs);
+    fastAttackMs = std::clamp (ms, 0.1f, 5.0f);
+    fastAttackCoeff = coefficientFor (fastAttackMs);
 }
 
-void TransientCore::setSlowAttack(float ms)
+void TransientCore::setSlowAttack (float ms)
 {
-    slowAttackMs = std::clamp(ms, 5.0f, 50.0f);
-    slowAttackCoeff = coefficientFor(slowAttackMs);
+    slowAttackMs = std::clamp (ms, 5.0f, 50.0f);
+    slowAttackCoeff = coefficientFor (slowAttackMs);
 }
 
 void TransientCore::reset()

@@ -6,47 +6,47 @@
 namespace velmora::orlune::dsp
 {
 
-// Transient detector and shaper for one channel.
-//
-// Two pairs of peak followers run on a detector signal. The attack pair (fast
-// and slow attack, shared release) measures how far the level is rising; the
-// sustain pair (fast and slow release, shared attack) measures how far it is
-// falling. The input is scaled by an attack gain weighted by the rise amount
-// and a sustain gain weighted by the decay amount.
+/** Transient detector and shaper for one channel.
+
+    Two pairs of peak followers run on a detector signal. The attack pair (fast
+    and slow attack, shared release) measures how far the level is rising; the
+    sustain pair (fast and slow release, shared attack) measures how far it is
+    falling. The input is scaled by an attack gain weighted by the rise amount
+    and a sustain gain weighted by the decay amount. */
 class TransientCore
 {
 public:
-    explicit TransientCore(double sampleRate);
+    explicit TransientCore (double sampleRate);
 
-    void setSampleRate(double newSampleRate);
+    void setSampleRate (double newSampleRate);
     void updateCoefficients();
 
-    void setAttackGain(float dB);
-    void setSustainGain(float dB);
-    void setFastAttack(float ms);
-    void setSlowAttack(float ms);
+    void setAttackGain (float dB);
+    void setSustainGain (float dB);
+    void setFastAttack (float ms);
+    void setSlowAttack (float ms);
 
-    // Advances the followers with |detector| and returns the shaped input.
-    float processWithDetector(float input, float detector);
-    // The two halves of processWithDetector: advancing the followers, and shaping an input by
-    // the amounts they give. Channels that share one detector and the same settings can share
-    // one core: advance once per sample, then shape each channel's input. A gain set between
-    // the two takes effect from the next advance.
-    void advance(float detector);
-    float shape(float input) const;
-    // The two factors shape() applies in turn, as of the last advance: 1 for a bypassed gain.
-    float attackFactor() const { return gainFactor(attackGainDb, attackGainLinear, attackAmount); }
-    float sustainFactor() const { return gainFactor(sustainGainDb, sustainGainLinear, sustainAmount); }
-    // False while both gains are bypassed and shape() returns its input.
-    bool isShaping() const { return std::abs(attackGainDb) > bypassDb || std::abs(sustainGainDb) > bypassDb; }
-    float process(float x);
+    /** Advances the followers with |detector| and returns the shaped input. */
+    float processWithDetector (float input, float detector);
+    /** The two halves of processWithDetector: advancing the followers, and shaping an input by
+        the amounts they give. Channels that share one detector and the same settings can share
+        one core: advance once per sample, then shape each channel's input. A gain set between
+        the two takes effect from the next advance. */
+    void advance (float detector);
+    float shape (float input) const;
+    /** The two factors shape() applies in turn, as of the last advance: 1 for a bypassed gain. */
+    float attackFactor() const { return gainFactor (attackGainDb, attackGainLinear, attackAmount); }
+    float sustainFactor() const { return gainFactor (sustainGainDb, sustainGainLinear, sustainAmount); }
+    /** False while both gains are bypassed and shape() returns its input. */
+    bool isShaping() const { return std::abs (attackGainDb) > bypassDb || std::abs (sustainGainDb) > bypassDb; }
+    float process (float x);
 
-    // Relative rise (fast over slow attack follower) and fall (slow over fast
-    // sustain follower), each limited to [0, 1], as of the last sample.
-    float getAttackEnvelope() const { return relativeAmount(fastEnvelope - slowEnvelope, slowEnvelope); }
-    // max(level, getAttackEnvelope()) for a level >= 0, without dividing when the rise is clearly
-    // below the level: a running peak of the rise costs a division per sample otherwise.
-    float maxWithAttackEnvelope(float level) const;
+    /** Relative rise (fast over slow attack follower) and fall (slow over fast
+        sustain follower), each limited to [0, 1], as of the last sample. */
+    float getAttackEnvelope() const { return relativeAmount (fastEnvelope - slowEnvelope, slowEnvelope); }
+    /** max(level, getAttackEnvelope()) for a level >= 0, without dividing when the rise is clearly
+        below the level: a running peak of the rise costs a division per sample otherwise. */
+    float maxWithAttackEnvelope (float level) const;
     float getSustainEnvelope() const { return currentSustainAmount(); }
     bool isTransientDetected() const { return transientDetected; }
 
@@ -64,16 +64,16 @@ public:
     float getSustainSlowReleaseCoeff() const { return sustainSlowReleaseCoeff; }
 
 private:
-    // Levels below this are treated as silence when forming relative amounts.
+    /** Levels below this are treated as silence when forming relative amounts. */
     static constexpr float silenceFloor = 0.0001f;
-    // Gains within this many dB of 0 leave the signal bit-exact.
+    /** Gains within this many dB of 0 leave the signal bit-exact. */
     static constexpr float bypassDb = 0.01f;
 
-    float coefficientFor(float ms) const;
+    float coefficientFor (float ms) const;
     float currentSustainAmount() const;
-    static float followerStep(float envelope, float target, float attackCoeff, float releaseCoeff);
-    static float relativeAmount(float difference, float reference);
-    static float gainFactor(float gainDb, float gainLinear, float amount);
+    static float followerStep (float envelope, float target, float attackCoeff, float releaseCoeff);
+    static float relativeAmount (float difference, float reference);
+    static float gainFactor (float gainDb, float gainLinear, float amount);
 
     double sampleRate = 44100.0;
     float fastEnvelope = 0.0f;
@@ -107,33 +107,33 @@ private:
 
 // One peak-follower step: attack coefficient while the target is above the
 // envelope, release coefficient otherwise.
-inline float TransientCore::followerStep(float envelope, float target, float attackCoeff, float releaseCoeff)
+inline float TransientCore::followerStep (float envelope, float target, float attackCoeff, float releaseCoeff)
 {
     const float k = target > envelope ? attackCoeff : releaseCoeff;
     return (1.0f - k) * target + envelope * k;
 }
 
-// Relative amount (difference / reference) limited to [0, 1].
-inline float TransientCore::relativeAmount(float difference, float reference)
+/** Relative amount (difference / reference) limited to [0, 1]. */
+inline float TransientCore::relativeAmount (float difference, float reference)
 {
     if (reference <= silenceFloor)
         return 0.0f;
-    return std::min(std::max(difference, 0.0f) / reference, 1.0f);
+    return std::min (std::max (difference, 0.0f) / reference, 1.0f);
 }
 
-inline float TransientCore::gainFactor(float gainDb, float gainLinear, float amount)
+inline float TransientCore::gainFactor (float gainDb, float gainLinear, float amount)
 {
-    if (std::abs(gainDb) > bypassDb)
+    if (std::abs (gainDb) > bypassDb)
         return 1.0f + amount * (gainLinear - 1.0f);
     return 1.0f;
 }
 
-inline void TransientCore::advance(float detector)
+inline void TransientCore::advance (float detector)
 {
-    const float d = std::abs(detector);
+    const float d = std::abs (detector);
 
-    fastEnvelope = followerStep(fastEnvelope, d, fastAttackCoeff, releaseCoeff);
-    slowEnvelope = followerStep(slowEnvelope, d, slowAttackCoeff, releaseCoeff);
+    fastEnvelope = followerStep (fastEnvelope, d, fastAttackCoeff, releaseCoeff);
+    slowEnvelope = followerStep (slowEnvelope, d, slowAttackCoeff, releaseCoeff);
 
     // An onset is a rise of the attack difference by more than half since the
     // previous sample; the memory clears whenever the difference stops being
@@ -150,48 +150,43 @@ inline void TransientCore::advance(float detector)
         previousDifference = 0.0f;
     }
     // The rise is needed only to shape with an attack gain (the getters work it out themselves).
-    if (std::abs(attackGainDb) > bypassDb)
-        attackAmount = relativeAmount(diff, slowEnvelope);
+    if (std::abs (attackGainDb) > bypassDb)
+        attackAmount = relativeAmount (diff, slowEnvelope);
 
-    sustainFastEnvelope =
-        followerStep(sustainFastEnvelope, d, sustainAttackCoeff, sustainFastReleaseCoeff);
-    sustainSlowEnvelope =
-        followerStep(sustainSlowEnvelope, d, sustainAttackCoeff, sustainSlowReleaseCoeff);
+    sustainFastEnvelope = followerStep (sustainFastEnvelope, d, sustainAttackCoeff, sustainFastReleaseCoeff);
+    sustainSlowEnvelope = followerStep (sustainSlowEnvelope, d, sustainAttackCoeff, sustainSlowReleaseCoeff);
     // The fall is needed only to shape with a sustain gain (the getter works it out itself).
-    if (std::abs(sustainGainDb) > bypassDb)
+    if (std::abs (sustainGainDb) > bypassDb)
         sustainAmount = currentSustainAmount();
 }
 
-inline float TransientCore::maxWithAttackEnvelope(float level) const
+inline float TransientCore::maxWithAttackEnvelope (float level) const
 {
     // The quotient is below the level when the dividend is below level × divisor by far more than
     // the rounding of the product; a quotient below the level rounds to at most the level.
     const float diff = fastEnvelope - slowEnvelope;
     if (diff < level * slowEnvelope * (1.0f - 1.0e-6f))
         return level;
-    return std::max(level, relativeAmount(diff, slowEnvelope));
+    return std::max (level, relativeAmount (diff, slowEnvelope));
 }
 
 inline float TransientCore::currentSustainAmount() const
 {
-    return relativeAmount(sustainSlowEnvelope - sustainFastEnvelope, sustainSlowEnvelope);
+    return relativeAmount (sustainSlowEnvelope - sustainFastEnvelope, sustainSlowEnvelope);
 }
 
-inline float TransientCore::shape(float input) const
+inline float TransientCore::shape (float input) const
 {
     // A bypassed gain's factor of 1 gives its input back to the bit.
     return input * attackFactor() * sustainFactor();
 }
 
-inline float TransientCore::processWithDetector(float input, float detector)
+inline float TransientCore::processWithDetector (float input, float detector)
 {
-    advance(detector);
-    return shape(input);
+    advance (detector);
+    return shape (input);
 }
 
-inline float TransientCore::process(float x)
-{
-    return processWithDetector(x, x);
-}
+inline float TransientCore::process (float x) { return processWithDetector (x, x); }
 
 } // namespace velmora::orlune::dsp

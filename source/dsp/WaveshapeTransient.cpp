@@ -10,88 +10,61 @@ namespace velmora::orlune::dsp
 {
 namespace
 {
-float reflectAtPlusOne(float v)
-{
-    return 2.0f - v;
-}
+float reflectAtPlusOne (float v) { return 2.0f - v; }
 
-float reflectAtMinusOne(float v)
-{
-    return -2.0f - v;
-}
+float reflectAtMinusOne (float v) { return -2.0f - v; }
 
 // Reflects v into [-1, 1] with at most four alternating reflections, the first
 // at +1; a value still above 1 afterwards ends at 1.
-float foldFromAbove(float v)
+float foldFromAbove (float v)
 {
-    float x = reflectAtPlusOne(v);
+    float x = reflectAtPlusOne (v);
     if (x < -1.0f)
-        x = reflectAtMinusOne(x);
+        x = reflectAtMinusOne (x);
     if (x > 1.0f)
-        x = reflectAtPlusOne(x);
+        x = reflectAtPlusOne (x);
     if (x < -1.0f)
-        x = reflectAtMinusOne(x);
+        x = reflectAtMinusOne (x);
     return x > 1.0f ? 1.0f : x;
 }
 } // namespace
 
-WaveshapeTransient::WaveshapeTransient(double initialSampleRate)
-{
-    setSampleRate(initialSampleRate);
-}
+WaveshapeTransient::WaveshapeTransient (double initialSampleRate) { setSampleRate (initialSampleRate); }
 
-void WaveshapeTransient::setSampleRate(double newSampleRate)
+void WaveshapeTransient::setSampleRate (double newSampleRate)
 {
-    sampleRate = validSampleRate(newSampleRate);
+    sampleRate = validSampleRate (newSampleRate);
     updatePitchIncrement();
     updateDurationSamples();
 }
 
-void WaveshapeTransient::setDrive(float d)
-{
-    drive = std::clamp(d, 1.0f, 20.0f);
-}
+void WaveshapeTransient::setDrive (float d) { drive = std::clamp (d, 1.0f, 20.0f); }
 
-void WaveshapeTransient::setTone(float t)
-{
-    tone = clampToUnit(t);
-}
+void WaveshapeTransient::setTone (float t) { tone = clampToUnit (t); }
 
-void WaveshapeTransient::setMode(WaveshapeMode newMode)
-{
-    mode = newMode;
-}
+void WaveshapeTransient::setMode (WaveshapeMode newMode) { mode = newMode; }
 
-void WaveshapeTransient::setFrequency(float hz)
+void WaveshapeTransient::setFrequency (float hz)
 {
-    if (storeIfChanged(frequency, std::clamp(hz, 50.0f, 2000.0f)))
+    if (storeIfChanged (frequency, std::clamp (hz, 50.0f, 2000.0f)))
         updatePitchIncrement();
 }
 
-void WaveshapeTransient::setDuration(float ms)
+void WaveshapeTransient::setDuration (float ms)
 {
-    durationMs = std::clamp(ms, 5.0f, 200.0f);
+    durationMs = std::clamp (ms, 5.0f, 200.0f);
     updateDurationSamples();
 }
 
-void WaveshapeTransient::setDecayRate(float rate)
-{
-    decayRate = clampToUnit(rate);
-}
+void WaveshapeTransient::setDecayRate (float rate) { decayRate = clampToUnit (rate); }
 
-void WaveshapeTransient::updateDurationSamples()
-{
-    durationSamples = durationToSamples(durationMs, sampleRate);
-}
+void WaveshapeTransient::updateDurationSamples() { durationSamples = durationToSamples (durationMs, sampleRate); }
 
-void WaveshapeTransient::updatePitchIncrement()
-{
-    pitchIncrement = frequency / static_cast<float>(sampleRate);
-}
+void WaveshapeTransient::updatePitchIncrement() { pitchIncrement = frequency / static_cast<float> (sampleRate); }
 
 void WaveshapeTransient::trigger()
 {
-    noiseState = linearCongruentialStep(noiseState);
+    noiseState = linearCongruentialStep (noiseState);
     active = true;
     position = 0;
     pitchPhase = 0.0f;
@@ -108,51 +81,51 @@ void WaveshapeTransient::reset()
 
 float WaveshapeTransient::generateNoise()
 {
-    noiseState = xorshift32Step(noiseState);
-    return unsignedToBipolar(noiseState);
+    noiseState = xorshift32Step (noiseState);
+    return unsignedToBipolar (noiseState);
 }
 
 // Always inlined, as is shape(), so that process() compiled for a newer CPU (ORLUNE_CPU_SPECIFIC)
 // runs them with that CPU's instructions too.
 [[gnu::always_inline]] inline float WaveshapeTransient::generatePitched()
 {
-    const float value = fastSin(pitchPhase * 2.0f * 3.1415927f);
-    pitchPhase = advanceCyclePhase(pitchPhase, pitchIncrement);
+    const float value = fastSin (pitchPhase * 2.0f * 3.1415927f);
+    pitchPhase = advanceCyclePhase (pitchPhase, pitchIncrement);
     return value;
 }
 
-float WaveshapeTransient::softClip(float v)
+float WaveshapeTransient::softClip (float v)
 {
-    if (std::abs(v) <= 1.0f)
+    if (std::abs (v) <= 1.0f)
         return v - v * v * v / 3.0f;
     return v < 0.0f ? -2.0f / 3.0f : 2.0f / 3.0f;
 }
 
-float WaveshapeTransient::waveFold(float v)
+float WaveshapeTransient::waveFold (float v)
 {
     if (v > 1.0f)
-        return foldFromAbove(v);
+        return foldFromAbove (v);
     if (v < -1.0f)
-        return -foldFromAbove(-v);
+        return -foldFromAbove (-v);
     return v;
 }
 
 // Always inlined: see generatePitched().
-[[gnu::always_inline]] inline float WaveshapeTransient::shape(float v) const
+[[gnu::always_inline]] inline float WaveshapeTransient::shape (float v) const
 {
     switch (mode)
     {
-        case WaveshapeMode::Tanh: return fastTanh(v);
-        case WaveshapeMode::SoftClip: return softClip(v);
-        case WaveshapeMode::HardClip: return std::clamp(v, -1.0f, 1.0f);
-        case WaveshapeMode::Fold: return waveFold(v);
+        case WaveshapeMode::Tanh: return fastTanh (v);
+        case WaveshapeMode::SoftClip: return softClip (v);
+        case WaveshapeMode::HardClip: return std::clamp (v, -1.0f, 1.0f);
+        case WaveshapeMode::Fold: return waveFold (v);
         default: return 0.0f;
     }
 }
 
 ORLUNE_CPU_SPECIFIC float WaveshapeTransient::process()
 {
-    if (!active || position >= durationSamples)
+    if (! active || position >= durationSamples)
     {
         active = false;
         return 0.0f;
@@ -160,8 +133,8 @@ ORLUNE_CPU_SPECIFIC float WaveshapeTransient::process()
 
     // Evaluated directly rather than as a running product, so that a clipped sound
     // follows this exponential to within fastExp's rounding steps over the whole sound.
-    const float t = static_cast<float>(position) / static_cast<float>(durationSamples);
-    const float e = fastExp(-t * (8.0f - 6.0f * decayRate));
+    const float t = static_cast<float> (position) / static_cast<float> (durationSamples);
+    const float e = fastExp (-t * (8.0f - 6.0f * decayRate));
 
     const float n = generateNoise();
     const float p = generatePitched();
@@ -171,6 +144,6 @@ ORLUNE_CPU_SPECIFIC float WaveshapeTransient::process()
     const float v = ((1.0f - tone) * toneState + tone * s) * drive;
 
     position += 1;
-    return shape(v) * e;
+    return shape (v) * e;
 }
 } // namespace velmora::orlune::dsp

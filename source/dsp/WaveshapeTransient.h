@@ -5,7 +5,7 @@
 
 namespace velmora::orlune::dsp
 {
-// Shaping curve of the waveshape transient. Any other stored value outputs silence.
+/** Shaping curve of the waveshape transient. Any other stored value outputs silence. */
 enum class WaveshapeMode : std::int32_t
 {
     Tanh = 0,
@@ -14,28 +14,28 @@ enum class WaveshapeMode : std::int32_t
     Fold = 3
 };
 
-// A short mix of noise and a sine tone, coloured by a tone control and driven
-// into a waveshaping curve under an exponential envelope.
+/** A short mix of noise and a sine tone, coloured by a tone control and driven
+    into a waveshaping curve under an exponential envelope. */
 class WaveshapeTransient
 {
 public:
-    explicit WaveshapeTransient(double initialSampleRate);
+    explicit WaveshapeTransient (double initialSampleRate);
 
-    void setSampleRate(double newSampleRate);
-    // Gain into the shaper, clamped to [1, 20].
-    void setDrive(float d);
-    // Clamped to [0, 1]: 0 is dark filtered noise, 1 bright noise plus tone.
-    void setTone(float t);
-    void setMode(WaveshapeMode newMode);
-    // Sine frequency, clamped to [50, 2000] Hz.
-    void setFrequency(float hz);
-    // Clamped to [5, 200] ms.
-    void setDuration(float ms);
-    // Clamped to [0, 1]; larger values decay more slowly.
-    void setDecayRate(float rate);
+    void setSampleRate (double newSampleRate);
+    /** Gain into the shaper, clamped to [1, 20]. */
+    void setDrive (float d);
+    /** Clamped to [0, 1]: 0 is dark filtered noise, 1 bright noise plus tone. */
+    void setTone (float t);
+    void setMode (WaveshapeMode newMode);
+    /** Sine frequency, clamped to [50, 2000] Hz. */
+    void setFrequency (float hz);
+    /** Clamped to [5, 200] ms. */
+    void setDuration (float ms);
+    /** Clamped to [0, 1]; larger values decay more slowly. */
+    void setDecayRate (float rate);
     void updateDurationSamples();
 
-    // Restarts the sound; the noise continues from a newly advanced seed.
+    /** Restarts the sound; the noise continues from a newly advanced seed. */
     void trigger();
     void reset();
     float process();
@@ -43,8 +43,8 @@ public:
 
     float generateNoise();
     float generatePitched();
-    static float softClip(float v);
-    static float waveFold(float v);
+    static float softClip (float v);
+    static float waveFold (float v);
 
     double getSampleRate() const { return sampleRate; }
     float getDrive() const { return drive; }
@@ -72,7 +72,7 @@ private:
 
     float pitchIncrement = 0.0f;
 
-    float shape(float v) const;
+    float shape (float v) const;
     void updatePitchIncrement();
 };
 } // namespace velmora::orlune::dsp

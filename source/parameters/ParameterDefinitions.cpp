@@ -17,8 +17,8 @@ namespace ranges = dsp::ranges;
 using dsp::EngineParameters;
 using dsp::SynthType;
 
-ParameterDefinition floatParam (std::string id, std::string name, float defaultValue,
-                                float minValue, float maxValue, DisplayKind displayKind)
+ParameterDefinition floatParam (std::string id, std::string name, float defaultValue, float minValue, float maxValue,
+                                DisplayKind displayKind)
 {
     ParameterDefinition definition;
     definition.id = std::move (id);
@@ -37,8 +37,8 @@ ParameterDefinition floatParam (std::string id, std::string name, float defaultV
     return floatParam (std::move (id), std::move (name), defaultValue, range.minimum, range.maximum, displayKind);
 }
 
-ParameterDefinition choiceParam (std::string id, std::string name,
-                                 std::vector<std::string> choices, std::int32_t defaultIndex)
+ParameterDefinition choiceParam (std::string id, std::string name, std::vector<std::string> choices,
+                                 std::int32_t defaultIndex)
 {
     ParameterDefinition definition;
     definition.id = std::move (id);
@@ -107,13 +107,13 @@ public:
         return *this;
     }
 
-    Entry& feeds (float EngineParameters::* value)
+    Entry& feeds (float EngineParameters::*value)
     {
         entry.engineValue = value;
         return *this;
     }
 
-    Entry& feeds (float dsp::MotionSettings::* value)
+    Entry& feeds (float dsp::MotionSettings::*value)
     {
         entry.motionValue = value;
         return *this;
@@ -140,15 +140,19 @@ void addMotionParameterGroup (std::vector<ParameterDefinition>& list, const std:
                               const std::string& label)
 {
     Entry (list, boolParam (motionParameterId (prefix, LaneMember::Enabled), label + " Motion"));
-    Entry (list, choiceParam (motionParameterId (prefix, LaneMember::Rate), label + " Rate",
-                              { "4 bars", "2 bars", "1 bar", "1/2", "1/4", "1/8", "1/16",
-                                "1/32", "1/4T", "1/8T", "1/16T", "1/4D", "1/8D" },
-                              5))
-        .shortChoices ({ "4b", "2b", "1b", "1/2", "1/4", "1/8", "1/16", "1/32", "1/4T", "1/8T", "1/16T", "1/4D", "1/8D" });
-    Entry (list, floatParam (motionParameterId (prefix, LaneMember::Depth), label + " Depth", 0.5f, 0.0f, 1.0f,
-                             DisplayKind::Percent));
-    Entry (list, choiceParam (motionParameterId (prefix, LaneMember::Shape), label + " Shape",
-                              { "Sine", "Triangle", "Saw", "Square", "S&H" }, 0))
+    Entry (list,
+           choiceParam (motionParameterId (prefix, LaneMember::Rate), label + " Rate",
+                        { "4 bars", "2 bars", "1 bar", "1/2", "1/4", "1/8", "1/16", "1/32", "1/4T", "1/8T", "1/16T",
+                          "1/4D", "1/8D" },
+                        5))
+        .shortChoices (
+            { "4b", "2b", "1b", "1/2", "1/4", "1/8", "1/16", "1/32", "1/4T", "1/8T", "1/16T", "1/4D", "1/8D" });
+    Entry (list,
+           floatParam (motionParameterId (prefix, LaneMember::Depth), label + " Depth", 0.5f, 0.0f, 1.0f,
+                       DisplayKind::Percent));
+    Entry (list,
+           choiceParam (motionParameterId (prefix, LaneMember::Shape), label + " Shape",
+                        { "Sine", "Triangle", "Saw", "Square", "S&H" }, 0))
         .shortChoices ({ "Sin", "Tri", "Saw", "Sqr", "S&H" });
 }
 
@@ -162,24 +166,32 @@ std::vector<ParameterDefinition> buildCatalogue()
 
     Entry (list, floatParam ("attack", "Attack", 0.0f, ranges::attack, DisplayKind::Decibels))
         .label ("Attack", "Boost or reduce transient attack before resynthesis.")
-        .storedAs ("attack").feeds (&EngineParameters::attack);
+        .storedAs ("attack")
+        .feeds (&EngineParameters::attack);
     Entry (list, floatParam ("sustain", "Sustain", 0.0f, ranges::sustain, DisplayKind::Decibels))
         .label ("Sustain", "Boost or reduce sustain after each detected transient.")
-        .storedAs ("sustain").feeds (&EngineParameters::sustain);
+        .storedAs ("sustain")
+        .feeds (&EngineParameters::sustain);
     Entry (list, floatParam ("body_gain", "Body Gain", 1.0f, ranges::bodyGain, DisplayKind::GainDecibels))
         .label ("Gain", "Set the level of the refined transient body signal.")
-        .storedAs ("body_gain").feeds (&EngineParameters::bodyGain);
+        .storedAs ("body_gain")
+        .feeds (&EngineParameters::bodyGain);
     Entry (list, floatParam ("body_tilt", "Body Tilt", 0.0f, ranges::bodyTilt, DisplayKind::Decibels))
         .label ("Tilt", "Tilt the refined body tone brighter or darker.")
-        .storedAs ("body_tilt").feeds (&EngineParameters::bodyTilt);
+        .storedAs ("body_tilt")
+        .feeds (&EngineParameters::bodyTilt);
     Entry (list, floatParam ("body_damp", "Damping", 0.0f, ranges::bodyDamp, DisplayKind::Percent))
         .label ("Damp", "Dampen high-frequency body detail after transient shaping.")
-        .storedAs ("body_damping").feeds (&EngineParameters::bodyDamp);
-    Entry (list, choiceParam ("syn_engine", "Engine",
-                              { "Noise", "Impulse", "FM", "Waveshape", "Additive", "Air", "Click" }, 0))
-        .label ("Engine", "Choose the resynthesis engine triggered by detected transients. Glowing nodes show active cycling.")
+        .storedAs ("body_damping")
+        .feeds (&EngineParameters::bodyDamp);
+    Entry (
+        list,
+        choiceParam ("syn_engine", "Engine", { "Noise", "Impulse", "FM", "Waveshape", "Additive", "Air", "Click" }, 0))
+        .label ("Engine",
+                "Choose the resynthesis engine triggered by detected transients. Glowing nodes show active cycling.")
         .shortChoices ({ "Noise", "Impulse", "FM", "Wave", "Additive", "Air", "Click" })
-        .storedAs ("synth_engine").feeds (&EngineParameters::synthEngine);
+        .storedAs ("synth_engine")
+        .feeds (&EngineParameters::synthEngine);
     Entry (list, boolParam ("eng_cycle_en", "Engine Cycle"))
         .label ("Cycle", "Enable resynthesis engine cycling.")
         .feeds (&EngineParameters::cycleEnabled);
@@ -192,83 +204,109 @@ std::vector<ParameterDefinition> buildCatalogue()
         .label ("Hold", "Number of transient triggers to hold each engine before advancing.")
         .labelTooltip ("Choose how long each cycled engine is held.")
         .feeds (&EngineParameters::cycleHold);
-    Entry (list, floatParam ("syn_level", "Synth Level", ranges::synthLevel.minimum, ranges::synthLevel, DisplayKind::GainDecibels))
+    Entry (list,
+           floatParam ("syn_level", "Synth Level", ranges::synthLevel.minimum, ranges::synthLevel,
+                       DisplayKind::GainDecibels))
         .label ("Level", "Set the level of the synthesized transient layer.")
-        .storedAs ("synth_level").feeds (&EngineParameters::synthLevel);
+        .storedAs ("synth_level")
+        .feeds (&EngineParameters::synthLevel);
     Entry (list, floatParam ("syn_decay", "Synth Decay", 0.5f, ranges::synthDecay, DisplayKind::Number))
         .label ("Decay", "Set how quickly the synthesized transient layer decays.")
-        .storedAs ("synth_decay").feeds (&EngineParameters::synthDecay);
-    Entry (list, floatParam ("syn_noise_dur", "Noise Duration", 50.0f, ranges::noiseDuration, DisplayKind::Milliseconds))
+        .storedAs ("synth_decay")
+        .feeds (&EngineParameters::synthDecay);
+    Entry (list,
+           floatParam ("syn_noise_dur", "Noise Duration", 50.0f, ranges::noiseDuration, DisplayKind::Milliseconds))
         .label ("Duration", "Set the duration of the noise resynthesis burst.")
         .slot (SynthType::Noise, MotionSlot::A)
-        .storedAs ("synth_noise_duration").feeds (&EngineParameters::noiseDuration);
+        .storedAs ("synth_noise_duration")
+        .feeds (&EngineParameters::noiseDuration);
     Entry (list, floatParam ("syn_imp_freq", "Impulse Freq", 1000.0f, ranges::impulseFrequency, DisplayKind::Hertz))
         .label ("Freq", "Set the impulse resonator frequency.")
         .slot (SynthType::Impulse, MotionSlot::A)
-        .storedAs ("synth_impulse_freq").feeds (&EngineParameters::impulseFrequency);
+        .storedAs ("synth_impulse_freq")
+        .feeds (&EngineParameters::impulseFrequency);
     Entry (list, floatParam ("syn_imp_res", "Impulse Resonance", 0.7f, ranges::impulseResonance, DisplayKind::Percent))
         .label ("Res", "Set impulse resonator resonance.")
         .slot (SynthType::Impulse, MotionSlot::B)
-        .storedAs ("synth_impulse_resonance").feeds (&EngineParameters::impulseResonance);
+        .storedAs ("synth_impulse_resonance")
+        .feeds (&EngineParameters::impulseResonance);
     Entry (list, floatParam ("syn_fm_ratio", "FM Ratio", 2.0f, ranges::fmRatio, DisplayKind::Number))
         .label ("Ratio", "Set the FM carrier/modulator ratio.")
         .slot (SynthType::Fm, MotionSlot::A)
-        .storedAs ("synth_fm_ratio").feeds (&EngineParameters::fmRatio);
+        .storedAs ("synth_fm_ratio")
+        .feeds (&EngineParameters::fmRatio);
     Entry (list, floatParam ("syn_fm_index", "FM Index", 3.0f, ranges::fmIndex, DisplayKind::Number))
         .label ("Idx", "Set FM modulation intensity.")
         .slot (SynthType::Fm, MotionSlot::B)
-        .storedAs ("synth_fm_index").feeds (&EngineParameters::fmIndex);
+        .storedAs ("synth_fm_index")
+        .feeds (&EngineParameters::fmIndex);
     Entry (list, floatParam ("syn_ws_drive", "WS Drive", 4.0f, ranges::waveshapeDrive, DisplayKind::Number))
         .label ("Drive", "Set waveshaper drive for the synthesized transient.")
         .slot (SynthType::Waveshape, MotionSlot::A)
-        .storedAs ("synth_waveshape_drive").feeds (&EngineParameters::waveshapeDrive);
+        .storedAs ("synth_waveshape_drive")
+        .feeds (&EngineParameters::waveshapeDrive);
     Entry (list, floatParam ("syn_ws_tone", "WS Tone", 0.5f, ranges::waveshapeTone, DisplayKind::Percent))
         .label ("Tone", "Set waveshaper tone balance.")
         .slot (SynthType::Waveshape, MotionSlot::B)
-        .storedAs ("synth_waveshape_tone").feeds (&EngineParameters::waveshapeTone);
-    Entry (list, floatParam ("syn_add_bright", "Add Brightness", 0.5f, ranges::additiveBrightness, DisplayKind::Percent))
+        .storedAs ("synth_waveshape_tone")
+        .feeds (&EngineParameters::waveshapeTone);
+    Entry (list,
+           floatParam ("syn_add_bright", "Add Brightness", 0.5f, ranges::additiveBrightness, DisplayKind::Percent))
         .label ("Brt", "Set additive engine brightness.")
         .slot (SynthType::Additive, MotionSlot::A)
-        .storedAs ("synth_additive_brightness").feeds (&EngineParameters::additiveBrightness);
-    Entry (list, floatParam ("syn_add_inharm", "Add Inharmonicity", 0.0f, ranges::additiveInharmonicity, DisplayKind::Percent))
+        .storedAs ("synth_additive_brightness")
+        .feeds (&EngineParameters::additiveBrightness);
+    Entry (
+        list,
+        floatParam ("syn_add_inharm", "Add Inharmonicity", 0.0f, ranges::additiveInharmonicity, DisplayKind::Percent))
         .label ("Inhrm", "Set additive engine inharmonicity.")
         .slot (SynthType::Additive, MotionSlot::B)
-        .storedAs ("synth_additive_inharmonicity").feeds (&EngineParameters::additiveInharmonicity);
+        .storedAs ("synth_additive_inharmonicity")
+        .feeds (&EngineParameters::additiveInharmonicity);
     Entry (list, floatParam ("syn_air_freq", "Air Freq", 2000.0f, ranges::airFrequency, DisplayKind::Hertz))
         .label ("Freq", "Set the centre frequency of the Air engine.")
         .slot (SynthType::Air, MotionSlot::A)
-        .storedAs ("synth_air_freq").feeds (&EngineParameters::airFrequency);
+        .storedAs ("synth_air_freq")
+        .feeds (&EngineParameters::airFrequency);
     Entry (list, floatParam ("syn_air_bw", "Air Bandwidth", 0.5f, ranges::airBandwidth, DisplayKind::Percent))
         .label ("Wdth", "Set the bandwidth of the Air engine.")
         .slot (SynthType::Air, MotionSlot::B)
-        .storedAs ("synth_air_bandwidth").feeds (&EngineParameters::airBandwidth);
+        .storedAs ("synth_air_bandwidth")
+        .feeds (&EngineParameters::airBandwidth);
     Entry (list, floatParam ("syn_click_pitch", "Click Pitch", 150.0f, ranges::clickPitch, DisplayKind::Hertz))
         .label ("Ptch", "Set the pitch of the synthesized click layer.")
         .slot (SynthType::Click, MotionSlot::A)
-        .storedAs ("synth_click_pitch").feeds (&EngineParameters::clickPitch);
+        .storedAs ("synth_click_pitch")
+        .feeds (&EngineParameters::clickPitch);
     Entry (list, floatParam ("syn_click_sweep", "Click Sweep", 0.5f, ranges::clickSweep, DisplayKind::Percent))
         .label ("Swp", "Set click pitch sweep amount.")
         .slot (SynthType::Click, MotionSlot::B)
-        .storedAs ("synth_click_sweep").feeds (&EngineParameters::clickSweep);
+        .storedAs ("synth_click_sweep")
+        .feeds (&EngineParameters::clickSweep);
     Entry (list, floatParam ("dry_wet", "Dry/Wet", 1.0f, 0.0f, 1.0f, DisplayKind::Percent))
         .label ("Mix", "Blend between dry input and processed output.")
-        .storedAs ("dry_wet").feeds (&EngineParameters::dryWet);
+        .storedAs ("dry_wet")
+        .feeds (&EngineParameters::dryWet);
     Entry (list, floatParam ("output_gain", "Output Gain", 1.0f, minus12Db, plus12Db, DisplayKind::GainDecibels))
         .label ("Gain", "Trim final plugin output level.")
-        .storedAs ("output_gain").feeds (&EngineParameters::outputGain);
+        .storedAs ("output_gain")
+        .feeds (&EngineParameters::outputGain);
 
     for (const auto& group : motionGroups())
         addMotionParameterGroup (list, group.prefix, group.label);
 
     Entry (list, floatParam ("env_sens", "Env Sensitivity", 0.5f, 0.0f, 1.0f, DisplayKind::Percent))
         .label ("Sens", "Set how strongly input transients trigger the envelope follower.")
-        .storedAs ("envelope_sensitivity").feeds (&dsp::MotionSettings::envSensitivity);
+        .storedAs ("envelope_sensitivity")
+        .feeds (&dsp::MotionSettings::envSensitivity);
     Entry (list, floatParam ("env_attack", "Env Attack", 10.0f, 1.0f, 100.0f, DisplayKind::Milliseconds))
         .label ("Atk", "Set how quickly the envelope reacts to new transients.")
-        .storedAs ("envelope_attack").feeds (&dsp::MotionSettings::envAttackMs);
+        .storedAs ("envelope_attack")
+        .feeds (&dsp::MotionSettings::envAttackMs);
     Entry (list, floatParam ("env_release", "Env Release", 100.0f, 10.0f, 500.0f, DisplayKind::Milliseconds))
         .label ("Rel", "Set how quickly the envelope falls after transients.")
-        .storedAs ("envelope_release").feeds (&dsp::MotionSettings::envReleaseMs);
+        .storedAs ("envelope_release")
+        .feeds (&dsp::MotionSettings::envReleaseMs);
     return list;
 }
 
@@ -325,13 +363,13 @@ juce::String formatValue (DisplayKind displayKind, float value)
 {
     switch (displayKind)
     {
-        case DisplayKind::Number:       return juce::String (value, std::abs (value) >= 1.0f ? 1 : 2);
-        case DisplayKind::Decibels:     return juce::String (value, 1) + " dB";
+        case DisplayKind::Number: return juce::String (value, std::abs (value) >= 1.0f ? 1 : 2);
+        case DisplayKind::Decibels: return juce::String (value, 1) + " dB";
         case DisplayKind::GainDecibels: return juce::String (gainToDecibelsForDisplay (value), 1) + " dB";
-        case DisplayKind::Hertz:        return juce::String (value, 0) + " Hz";
+        case DisplayKind::Hertz: return juce::String (value, 0) + " Hz";
         case DisplayKind::Milliseconds: return juce::String (value, 1) + " ms";
         // Adding 0 turns a rounded -0 into 0, so tiny negative inputs never show "-0%".
-        case DisplayKind::Percent:      return juce::String (std::round (value * 100.0f) + 0.0f, 0) + "%";
+        case DisplayKind::Percent: return juce::String (std::round (value * 100.0f) + 0.0f, 0) + "%";
     }
 
     return juce::String (value, 0);
@@ -377,10 +415,12 @@ std::unique_ptr<juce::RangedAudioParameter> createJuceParameter (const Parameter
             const auto displayKind = definition.displayKind;
             const auto minValue = definition.minValue;
             const auto maxValue = definition.maxValue;
-            const auto attributes = juce::AudioParameterFloatAttributes()
-                .withStringFromValueFunction ([displayKind] (float value, int) { return formatValue (displayKind, value); })
-                .withValueFromStringFunction ([displayKind, minValue, maxValue] (const juce::String& text)
-                                              { return parseValue (displayKind, text, minValue, maxValue); });
+            const auto attributes =
+                juce::AudioParameterFloatAttributes()
+                    .withStringFromValueFunction ([displayKind] (float value, int)
+                                                  { return formatValue (displayKind, value); })
+                    .withValueFromStringFunction ([displayKind, minValue, maxValue] (const juce::String& text)
+                                                  { return parseValue (displayKind, text, minValue, maxValue); });
 
             return std::make_unique<juce::AudioParameterFloat> (
                 parameterId, name,

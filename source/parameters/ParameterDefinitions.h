@@ -68,10 +68,10 @@ struct ParameterDefinition
     std::int32_t generator = -1;
     MotionSlot motionSlot = MotionSlot::None;
     /** Where the value goes in the engine's per-block values (nullptr for none). */
-    float dsp::EngineParameters::* engineValue = nullptr;
+    float dsp::EngineParameters::*engineValue = nullptr;
     /** Where the value goes in the motion settings of a block (the envelope follower; nullptr for
         none). The lanes' values are found through motionGroups(). */
-    float dsp::MotionSettings::* motionValue = nullptr;
+    float dsp::MotionSettings::*motionValue = nullptr;
 };
 
 /** Every parameter of the plug-in, in the order the host sees them. Built once, never changed. */

@@ -74,10 +74,7 @@ EditorFeed::Waveform EditorFeed::waveformOf (const juce::AudioBuffer<float>& blo
     return points;
 }
 
-void EditorFeed::publishInput (const juce::AudioBuffer<float>& block) noexcept
-{
-    store (input, waveformOf (block));
-}
+void EditorFeed::publishInput (const juce::AudioBuffer<float>& block) noexcept { store (input, waveformOf (block)); }
 
 void EditorFeed::publish (const juce::AudioBuffer<float>& processed, const Readings& readings) noexcept
 {
@@ -94,9 +91,9 @@ EditorFeed::Snapshot EditorFeed::snapshot() const noexcept
     Snapshot result;
     result.input = load (input);
     result.output = load (output);
-    result.readings = { activeEngine.load (std::memory_order_relaxed), transientActivity.load (std::memory_order_relaxed),
-                        gainChange.load (std::memory_order_relaxed), bpm.load (std::memory_order_relaxed),
-                        hostTempo.load (std::memory_order_relaxed) };
+    result.readings = { activeEngine.load (std::memory_order_relaxed),
+                        transientActivity.load (std::memory_order_relaxed), gainChange.load (std::memory_order_relaxed),
+                        bpm.load (std::memory_order_relaxed), hostTempo.load (std::memory_order_relaxed) };
     return result;
 }
 

@@ -22,7 +22,7 @@ public:
     /** The engine's and the host's values after a block. */
     struct Readings
     {
-        int activeEngine = 0;          // the engine's cycle position
+        int activeEngine = 0;           // the engine's cycle position
         float transientActivity = 0.0f; // 0..1
         float gainChange = 0.0f;        // -1..1, in units of 12 dB
         float bpm = 120.0f;             // the tempo the block's motion used

@@ -28,7 +28,8 @@ EngineParameterReader::EngineParameterReader (juce::AudioProcessorValueTreeState
     const auto& groups = parameters::motionGroups();
     for (std::size_t lane = 0; lane < laneSources.size(); ++lane)
         for (auto member : { LaneMember::Enabled, LaneMember::Rate, LaneMember::Depth, LaneMember::Shape })
-            laneSources[lane][static_cast<std::size_t> (member)] = sourceOf (parameters::motionParameterId (groups[lane].prefix, member));
+            laneSources[lane][static_cast<std::size_t> (member)] =
+                sourceOf (parameters::motionParameterId (groups[lane].prefix, member));
 }
 
 float EngineParameterReader::Source::read() const
@@ -56,9 +57,7 @@ dsp::MotionSettings EngineParameterReader::motionSettings() const
     for (std::size_t lane = 0; lane < laneSources.size(); ++lane)
     {
         const auto read = [&sources = laneSources[lane]] (LaneMember member)
-        {
-            return sources[static_cast<std::size_t> (member)].read();
-        };
+        { return sources[static_cast<std::size_t> (member)].read(); };
         settings.lanes[lane] = { dsp::switchOn (read (LaneMember::Enabled)), dsp::optionIndex (read (LaneMember::Rate)),
                                  read (LaneMember::Depth), dsp::optionIndex (read (LaneMember::Shape)) };
     }

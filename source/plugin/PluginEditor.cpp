@@ -21,8 +21,7 @@ constexpr int tooltipDelayMs = 900;
 ui::MasterOutputPanel::MeterSources meterSources (const OrluneAudioProcessor& processor)
 {
     const auto& feed = processor.editorFeed;
-    return { [&feed] { return feed.snapshot().input; },
-             [&feed] { return feed.snapshot().output; },
+    return { [&feed] { return feed.snapshot().input; }, [&feed] { return feed.snapshot().output; },
              [&feed] { return feed.snapshot().readings.transientActivity; },
              [&feed] { return feed.snapshot().readings.gainChange; } };
 }
@@ -31,9 +30,7 @@ ui::MasterOutputPanel::MeterSources meterSources (const OrluneAudioProcessor& pr
 
 //==============================================================================
 OrluneAudioProcessorEditor::OrluneAudioProcessorEditor (OrluneAudioProcessor& owner)
-    : juce::AudioProcessorEditor (owner),
-      tooltipWindow (this, tooltipDelayMs),
-      transientCore (owner.apvts),
+    : juce::AudioProcessorEditor (owner), tooltipWindow (this, tooltipDelayMs), transientCore (owner.apvts),
       resynthesis (owner.apvts, [&owner] { return owner.editorFeed.snapshot().readings.activeEngine; }),
       masterOutput (owner.apvts, meterSources (owner)),
       footer (JucePlugin_Manufacturer, "v" JucePlugin_VersionString,
@@ -42,13 +39,14 @@ OrluneAudioProcessorEditor::OrluneAudioProcessorEditor (OrluneAudioProcessor& ow
                   const auto readings = owner.editorFeed.snapshot().readings;
                   return ui::FooterPanel::Tempo { readings.bpm, readings.hostTempo };
               }),
-      presetBar (owner.presetSession,
-                 [this] (const juce::String& text) { footer.setStatus (text); },
-                 [this] { updateEngineParameterControls(); })
+      presetBar (
+          owner.presetSession, [this] (const juce::String& text) { footer.setStatus (text); },
+          [this] { updateEngineParameterControls(); })
 {
     setLookAndFeel (&lookAndFeel);
 
-    for (auto* panel : std::initializer_list<juce::Component*> { &transientCore, &resynthesis, &masterOutput, &footer, &presetBar })
+    for (auto* panel :
+         std::initializer_list<juce::Component*> { &transientCore, &resynthesis, &masterOutput, &footer, &presetBar })
         addAndMakeVisible (*panel);
 
     setSize (editorWidth, editorHeight);
@@ -61,10 +59,7 @@ OrluneAudioProcessorEditor::~OrluneAudioProcessorEditor()
     setLookAndFeel (nullptr);
 }
 
-void OrluneAudioProcessorEditor::updateEngineParameterControls()
-{
-    resynthesis.updateEngineControls();
-}
+void OrluneAudioProcessorEditor::updateEngineParameterControls() { resynthesis.updateEngineControls(); }
 
 void OrluneAudioProcessorEditor::resized()
 {
@@ -90,7 +85,8 @@ void OrluneAudioProcessorEditor::paint (juce::Graphics& g)
     const juce::Rectangle<float> titleArea (static_cast<float> (header.getX()), static_cast<float> (header.getY()),
                                             static_cast<float> (juce::jmin (360, header.getWidth())),
                                             static_cast<float> (juce::jmin (32, header.getHeight())));
-    ui::drawTextWithGlow (g, titleArea, JucePlugin_Name, juce::Justification::centredLeft, ui::makeFont (27.0f), theme::text);
+    ui::drawTextWithGlow (g, titleArea, JucePlugin_Name, juce::Justification::centredLeft, ui::makeFont (27.0f),
+                          theme::text);
 
     g.setColour (theme::accentMid);
     g.setFont (ui::makeFont (11.0f));

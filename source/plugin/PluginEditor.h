@@ -19,8 +19,7 @@ struct UiTestAccess;
 /** The plug-in window: a fixed 960 x 640 panel with three columns of controls under a header with
     the title and the preset bar, and a footer with the maker, the tempo and the version. Creates
     the panels, connects them to the processor and keeps the engine knobs and the tempo current. */
-class OrluneAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                   public juce::Timer
+class OrluneAudioProcessorEditor : public juce::AudioProcessorEditor, public juce::Timer
 {
 public:
     explicit OrluneAudioProcessorEditor (OrluneAudioProcessor& processor);

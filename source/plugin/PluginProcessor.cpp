@@ -68,17 +68,18 @@ void OrluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     settings.bpm = hostTempo.value_or (defaultBpm);
     dsp::processWith (engine, buffer, parameterReader.engineParameters(), &settings);
 
-    editorFeed.publish (buffer, { engine.getCycleIndex(), engine.getTransientActivity(), engine.getGainChange(),
-                                  settings.bpm, hostTempo.has_value() });
+    editorFeed.publish (buffer,
+                        { engine.getCycleIndex(), engine.getTransientActivity(), engine.getGainChange(), settings.bpm,
+                          hostTempo.has_value() });
 }
 
 double OrluneAudioProcessor::getTailLengthSeconds() const
 {
     const auto motion = parameterReader.motionSettings();
     const auto values = parameterReader.engineParameters();
-    return dsp::ProcessingEngine::tailSeconds (getSampleRate(), values.synthLevel, dsp::optionIndex (values.synthEngine),
-                                               dsp::switchOn (values.cycleEnabled), values.noiseDuration,
-                                               values.impulseFrequency, values.impulseResonance, &motion);
+    return dsp::ProcessingEngine::tailSeconds (
+        getSampleRate(), values.synthLevel, dsp::optionIndex (values.synthEngine), dsp::switchOn (values.cycleEnabled),
+        values.noiseDuration, values.impulseFrequency, values.impulseResonance, &motion);
 }
 
 void OrluneAudioProcessor::timerCallback()
@@ -101,7 +102,10 @@ bool OrluneAudioProcessor::hasEditor() const { return true; }
 int OrluneAudioProcessor::getNumPrograms() { return presets::factoryPresetCount(); }
 int OrluneAudioProcessor::getCurrentProgram() { return presetSession.currentProgram(); }
 void OrluneAudioProcessor::setCurrentProgram (int index) { presetSession.selectProgram (index); }
-const juce::String OrluneAudioProcessor::getProgramName (int index) { return presets::PresetSession::programName (index); }
+const juce::String OrluneAudioProcessor::getProgramName (int index)
+{
+    return presets::PresetSession::programName (index);
+}
 void OrluneAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool OrluneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -110,7 +114,4 @@ bool OrluneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
         && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new OrluneAudioProcessor();
-}
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new OrluneAudioProcessor(); }

@@ -9,8 +9,7 @@
 
 #include <optional>
 
-class OrluneAudioProcessor : public juce::AudioProcessor,
-                             private juce::Timer
+class OrluneAudioProcessor : public juce::AudioProcessor, private juce::Timer
 {
 public:
     OrluneAudioProcessor();
@@ -40,7 +39,9 @@ public:
     juce::AudioProcessorValueTreeState apvts;
     /** The current preset and the program the host sees; the one place that tells the host of a
         program change. */
-    velmora::orlune::presets::PresetSession presetSession { apvts, [this] { updateHostDisplay (ChangeDetails().withProgramChanged (true)); } };
+    velmora::orlune::presets::PresetSession presetSession {
+        apvts, [this] { updateHostDisplay (ChangeDetails().withProgramChanged (true)); }
+    };
 
     /** What each block shows the editor. */
     velmora::orlune::plugin::EditorFeed editorFeed;

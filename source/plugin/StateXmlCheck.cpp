@@ -45,7 +45,12 @@ public:
     }
 
 private:
-    enum class Tag { malformed, empty, open };
+    enum class Tag
+    {
+        malformed,
+        empty,
+        open
+    };
 
     /** From the root's start tag to its end tag. */
     bool scanElementTree()
@@ -271,9 +276,6 @@ private:
 
 } // namespace
 
-bool isPlainStateXml (std::string_view text)
-{
-    return Scanner (text).scanDocument();
-}
+bool isPlainStateXml (std::string_view text) { return Scanner (text).scanDocument(); }
 
 } // namespace velmora::orlune::plugin

@@ -98,15 +98,9 @@ void PresetSession::makeCurrentAndRecord (const juce::String& presetName)
     saveLastUsedPresetName (presetName);
 }
 
-std::vector<PresetLibraryEntry> PresetSession::library()
-{
-    return listPresetLibrary (userPresetsFolder());
-}
+std::vector<PresetLibraryEntry> PresetSession::library() { return listPresetLibrary (userPresetsFolder()); }
 
-juce::File PresetSession::userPresetsFolder()
-{
-    return getTamselUserPresetsDirectory();
-}
+juce::File PresetSession::userPresetsFolder() { return getTamselUserPresetsDirectory(); }
 
 juce::String PresetSession::fileNameFor (const juce::String& presetName)
 {

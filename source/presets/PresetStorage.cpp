@@ -65,20 +65,11 @@ bool replaceFileThroughTemporary (const juce::File& target, const juce::String& 
     return false;
 }
 
-PresetSaveResult saveFailure (const juce::File& file, const juce::String& message)
-{
-    return { false, file, message };
-}
+PresetSaveResult saveFailure (const juce::File& file, const juce::String& message) { return { false, file, message }; }
 
-juce::File lastUsedRecordFile()
-{
-    return getTamselAppDataDirectory().getChildFile (lastUsedRecordName);
-}
+juce::File lastUsedRecordFile() { return getTamselAppDataDirectory().getChildFile (lastUsedRecordName); }
 
-bool hasPresetExtension (const juce::File& file)
-{
-    return file.getFileName().endsWithIgnoreCase (presetExtension);
-}
+bool hasPresetExtension (const juce::File& file) { return file.getFileName().endsWithIgnoreCase (presetExtension); }
 
 /** The file name without its ".orlune" extension: empty for a file called just ".orlune". */
 juce::String presetFileStem (const juce::File& file)
@@ -95,15 +86,17 @@ juce::String entryNameForFile (const juce::File& file)
 
 void sortPresetEntriesByName (std::vector<PresetLibraryEntry>& entries)
 {
-    std::sort (entries.begin(), entries.end(), [] (const PresetLibraryEntry& a, const PresetLibraryEntry& b) {
-        if (const auto byName = a.name.compareIgnoreCase (b.name); byName != 0)
-            return byName < 0;
+    std::sort (entries.begin(), entries.end(),
+               [] (const PresetLibraryEntry& a, const PresetLibraryEntry& b)
+               {
+                   if (const auto byName = a.name.compareIgnoreCase (b.name); byName != 0)
+                       return byName < 0;
 
-        if (a.isFactory != b.isFactory)
-            return a.isFactory;
+                   if (a.isFactory != b.isFactory)
+                       return a.isFactory;
 
-        return a.file.getFullPathName().compareIgnoreCase (b.file.getFullPathName()) < 0;
-    });
+                   return a.file.getFullPathName().compareIgnoreCase (b.file.getFullPathName()) < 0;
+               });
 }
 
 std::vector<PresetLibraryEntry> factoryEntries()
@@ -134,15 +127,10 @@ juce::File userConfigurationDirectory()
 
 juce::File getTamselAppDataDirectory()
 {
-    return userConfigurationDirectory()
-        .getChildFile ("velmora")
-        .getChildFile ("orlune");
+    return userConfigurationDirectory().getChildFile ("velmora").getChildFile ("orlune");
 }
 
-juce::File getTamselUserPresetsDirectory()
-{
-    return getTamselAppDataDirectory().getChildFile ("Presets");
-}
+juce::File getTamselUserPresetsDirectory() { return getTamselAppDataDirectory().getChildFile ("Presets"); }
 
 juce::String sanitizeTamselPresetFileName (const juce::String& presetName)
 {
@@ -155,8 +143,7 @@ juce::File getTamselPresetFile (const juce::File& folder, const juce::String& pr
     return fileInsideFolder (folder, sanitizeTamselPresetFileName (presetName));
 }
 
-PresetSaveResult saveTamselPresetFile (const juce::AudioProcessorValueTreeState& state,
-                                       const juce::String& presetName,
+PresetSaveResult saveTamselPresetFile (const juce::AudioProcessorValueTreeState& state, const juce::String& presetName,
                                        const juce::File& folder)
 {
     if (folder.createDirectory().failed())
@@ -185,7 +172,8 @@ bool saveLastUsedPresetName (const juce::String& presetName)
 
     auto record = std::make_unique<juce::DynamicObject>();
     record->setProperty ("name", presetName);
-    return replaceFileThroughTemporary (lastUsedRecordFile(), juce::JSON::toString (juce::var (record.release()), true));
+    return replaceFileThroughTemporary (lastUsedRecordFile(),
+                                        juce::JSON::toString (juce::var (record.release()), true));
 }
 
 juce::String loadLastUsedPresetName()

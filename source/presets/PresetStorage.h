@@ -13,9 +13,9 @@ namespace velmora::orlune::presets
 struct PresetLibraryEntry
 {
     juce::String name;
-    juce::File file;           // the preset file of a user entry; empty for a factory entry
+    juce::File file; // the preset file of a user entry; empty for a factory entry
     bool isFactory = false;
-    int factoryIndex = -1;     // 0..8 for a factory entry, -1 for a user entry
+    int factoryIndex = -1; // 0..8 for a factory entry, -1 for a user entry
 };
 
 /** The outcome of saving a preset file. file is the target whenever writing was attempted, and empty
@@ -45,8 +45,7 @@ juce::File getTamselPresetFile (const juce::File& folder, const juce::String& pr
     the sanitised name, replacing an existing file of that name. The file is written beside the
     target under a temporary name first and then moved over it, so a failed save leaves the previous
     file as it was. */
-PresetSaveResult saveTamselPresetFile (const juce::AudioProcessorValueTreeState& state,
-                                       const juce::String& presetName,
+PresetSaveResult saveTamselPresetFile (const juce::AudioProcessorValueTreeState& state, const juce::String& presetName,
                                        const juce::File& folder);
 
 /** Reads a preset file and applies it (see applyTamselPresetJson). */

@@ -4,8 +4,8 @@
 #include "parameters/ParameterValues.h"
 
 #include <cmath>
-#include <string_view>
 #include <limits>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -51,10 +51,7 @@ juce::var createLaneObject (const juce::AudioProcessorValueTreeState& state, con
     return juce::var (lane.release());
 }
 
-bool isJsonNumber (const juce::var& value)
-{
-    return value.isInt() || value.isInt64() || value.isDouble();
-}
+bool isJsonNumber (const juce::var& value) { return value.isInt() || value.isInt64() || value.isDouble(); }
 
 /** Reads a numeric member into output. An absent member (or JSON null) leaves output alone; anything
     other than a number sets error and returns false. */
@@ -112,8 +109,7 @@ bool readLane (const juce::DynamicObject& lane, const parameters::MotionGroup& g
         return false;
     }
 
-    if (! readFloatIfPresent (lane, laneKeys[1], rate, error)
-        || ! readFloatIfPresent (lane, laneKeys[2], depth, error)
+    if (! readFloatIfPresent (lane, laneKeys[1], rate, error) || ! readFloatIfPresent (lane, laneKeys[2], depth, error)
         || ! readFloatIfPresent (lane, laneKeys[3], shape, error))
         return false;
 
@@ -170,10 +166,7 @@ bool applyPendingValues (juce::AudioProcessorValueTreeState& state, const Pendin
     return true;
 }
 
-PresetLoadResult failure (const juce::String& message)
-{
-    return { false, {}, message };
-}
+PresetLoadResult failure (const juce::String& message) { return { false, {}, message }; }
 
 bool isHighSurrogate (juce::juce_wchar c) { return c >= 0xd800 && c <= 0xdbff; }
 bool isLowSurrogate (juce::juce_wchar c) { return c >= 0xdc00 && c <= 0xdfff; }
@@ -205,7 +198,14 @@ juce::String joinSurrogatePairs (const juce::String& text)
     takes); all that matters is ASCII, so the UTF-8 bytes can be walked directly. */
 bool isSafeForJsonReader (std::string_view text)
 {
-    enum class NumberPart { none, integer, fraction, exponentSign, exponent };
+    enum class NumberPart
+    {
+        none,
+        integer,
+        fraction,
+        exponentSign,
+        exponent
+    };
     auto part = NumberPart::none;
     int significantDigits = 0;
     int depth = 0;

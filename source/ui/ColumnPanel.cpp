@@ -11,15 +11,9 @@ ColumnPanel::ColumnPanel (juce::String columnTitle) : title (std::move (columnTi
     setInterceptsMouseClicks (false, true);
 }
 
-void ColumnPanel::setColumnBounds (juce::Rectangle<int> column)
-{
-    setBounds (column.expanded (outlineMargin));
-}
+void ColumnPanel::setColumnBounds (juce::Rectangle<int> column) { setBounds (column.expanded (outlineMargin)); }
 
-juce::Rectangle<int> ColumnPanel::columnArea() const
-{
-    return getLocalBounds().reduced (outlineMargin);
-}
+juce::Rectangle<int> ColumnPanel::columnArea() const { return getLocalBounds().reduced (outlineMargin); }
 
 void ColumnPanel::paint (juce::Graphics& g)
 {
@@ -33,8 +27,10 @@ void ColumnPanel::paint (juce::Graphics& g)
     g.drawLine (bounds.getX(), bounds.getY(), bounds.getX(), bounds.getBottom(), 1.0f);
     g.drawLine (bounds.getRight(), bounds.getY(), bounds.getRight(), bounds.getBottom(), 1.0f);
 
-    drawSectionHeader (g, { area.getX() + 14, area.getY() + 14, juce::jmax (0, area.getWidth() - 28),
-                            juce::jmin (18, juce::jmax (0, area.getHeight() - 28)) }, title);
+    drawSectionHeader (g,
+                       { area.getX() + 14, area.getY() + 14, juce::jmax (0, area.getWidth() - 28),
+                         juce::jmin (18, juce::jmax (0, area.getHeight() - 28)) },
+                       title);
 }
 
 } // namespace velmora::orlune::ui

@@ -51,10 +51,7 @@ std::pair<Bounds, Bounds> lanePair (Bounds band, int width, int height)
     return { first, takeLane (band, width, height) };
 }
 
-Bounds sectionHeaderBelow (const Bounds& inner, int y)
-{
-    return { inner.getX(), y, inner.getWidth(), 18 };
-}
+Bounds sectionHeaderBelow (const Bounds& inner, int y) { return { inner.getX(), y, inner.getWidth(), 18 }; }
 
 } // namespace
 

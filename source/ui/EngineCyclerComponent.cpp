@@ -32,24 +32,18 @@ int roundedEngine (const std::atomic<float>* value)
 
 } // namespace
 
-EngineCyclerComponent::EngineCyclerComponent (std::function<int()> activeEngineSource, juce::AudioProcessorValueTreeState& parameterState)
-    : activeEngine (std::move (activeEngineSource)),
-      engineParameter (parameterState.getParameter ("syn_engine")),
+EngineCyclerComponent::EngineCyclerComponent (std::function<int()> activeEngineSource,
+                                              juce::AudioProcessorValueTreeState& parameterState)
+    : activeEngine (std::move (activeEngineSource)), engineParameter (parameterState.getParameter ("syn_engine")),
       engineValue (parameterState.getRawParameterValue ("syn_engine")),
       cycleValue (parameterState.getRawParameterValue ("eng_cycle_en"))
 {
     startTimer (timerIntervalMs);
 }
 
-EngineCyclerComponent::~EngineCyclerComponent()
-{
-    stopTimer();
-}
+EngineCyclerComponent::~EngineCyclerComponent() { stopTimer(); }
 
-int EngineCyclerComponent::selectedEngine() const
-{
-    return roundedEngine (engineValue);
-}
+int EngineCyclerComponent::selectedEngine() const { return roundedEngine (engineValue); }
 
 bool EngineCyclerComponent::isCycling() const
 {
@@ -158,7 +152,8 @@ void EngineCyclerComponent::paintNode (juce::Graphics& g, int node, int selected
 
     g.setFont (makeFont (9.0f));
     g.setColour (isSelected ? theme::text : theme::phosphorHot.withAlpha (juce::jmax (level, 0.25f)));
-    g.drawText (juce::String (names[static_cast<size_t> (node)]), juce::Rectangle<int> (juce::roundToInt (bounds.getX() - 18.0f), 33, 64, 14),
+    g.drawText (juce::String (names[static_cast<size_t> (node)]),
+                juce::Rectangle<int> (juce::roundToInt (bounds.getX() - 18.0f), 33, 64, 14),
                 juce::Justification::centred, false);
 }
 

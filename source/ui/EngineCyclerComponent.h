@@ -15,9 +15,7 @@ struct UiTestAccess;
 
 /** The row of seven engine nodes: shows the selected engine, selects another on click, and while
     engine cycling is on lets the node the cycle is on glow, with a lamp at the left of the row. */
-class EngineCyclerComponent : public juce::Component,
-                              public juce::SettableTooltipClient,
-                              public juce::Timer
+class EngineCyclerComponent : public juce::Component, public juce::SettableTooltipClient, public juce::Timer
 {
 public:
     static constexpr int numEngines = dsp::synthTypeCount;

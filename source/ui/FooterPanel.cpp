@@ -12,17 +12,12 @@ namespace velmora::orlune::ui
 namespace
 {
 
-juce::Font footerFont()
-{
-    return makeFont (10.0f);
-}
+juce::Font footerFont() { return makeFont (10.0f); }
 
 } // namespace
 
 FooterPanel::FooterPanel (juce::String makerName, juce::String versionText, std::function<Tempo()> tempoSource)
-    : maker (std::move (makerName)),
-      version (std::move (versionText)),
-      tempo (std::move (tempoSource)),
+    : maker (std::move (makerName)), version (std::move (versionText)), tempo (std::move (tempoSource)),
       makerWidth (static_cast<int> (std::ceil (glyphWidth (footerFont(), maker))))
 {
     styleLabel (statusLabel, theme::mutedText, juce::Justification::centred);
@@ -30,20 +25,11 @@ FooterPanel::FooterPanel (juce::String makerName, juce::String versionText, std:
     addAndMakeVisible (statusLabel);
 }
 
-void FooterPanel::setStatus (const juce::String& text)
-{
-    statusLabel.setText (text, juce::dontSendNotification);
-}
+void FooterPanel::setStatus (const juce::String& text) { statusLabel.setText (text, juce::dontSendNotification); }
 
-FooterLayout FooterPanel::layout() const
-{
-    return layOutFooter (getLocalBounds(), makerWidth);
-}
+FooterLayout FooterPanel::layout() const { return layOutFooter (getLocalBounds(), makerWidth); }
 
-void FooterPanel::resized()
-{
-    statusLabel.setBounds (layout().status);
-}
+void FooterPanel::resized() { statusLabel.setBounds (layout().status); }
 
 void FooterPanel::paint (juce::Graphics& g)
 {

@@ -22,15 +22,12 @@ WaveformSparklineComponent::ActivitySource gainChangeOverlay (WaveformSparklineC
 } // namespace
 
 MasterOutputPanel::MasterOutputPanel (juce::AudioProcessorValueTreeState& state, MeterSources sources)
-    : ColumnPanel ("MASTER OUTPUT"),
-      mix (state, "dry_wet"),
-      outputGain (state, "output_gain"),
-      envSensitivity (state, "env_sens"),
-      envAttack (state, "env_attack"),
-      envRelease (state, "env_release"),
-      inputMeter ("IN", std::move (sources.input), theme::phosphorHot, std::move (sources.transientActivity), theme::phosphor),
-      outputMeter ("OUT", std::move (sources.output), theme::accentBright, gainChangeOverlay (std::move (sources.gainChange)),
-                   theme::accent)
+    : ColumnPanel ("MASTER OUTPUT"), mix (state, "dry_wet"), outputGain (state, "output_gain"),
+      envSensitivity (state, "env_sens"), envAttack (state, "env_attack"), envRelease (state, "env_release"),
+      inputMeter ("IN", std::move (sources.input), theme::phosphorHot, std::move (sources.transientActivity),
+                  theme::phosphor),
+      outputMeter ("OUT", std::move (sources.output), theme::accentBright,
+                   gainChangeOverlay (std::move (sources.gainChange)), theme::accent)
 {
     for (auto* knob : { &mix, &outputGain, &envSensitivity, &envAttack, &envRelease })
         knob->addTo (*this);

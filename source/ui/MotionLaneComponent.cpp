@@ -45,8 +45,8 @@ const parameters::MotionGroup& groupOf (dsp::MotionLane lane)
 
 } // namespace
 
-MotionLaneComponent::MotionLaneComponent (juce::AudioProcessorValueTreeState& state, const juce::String& parameterPrefix,
-                                          const juce::String& laneLabel)
+MotionLaneComponent::MotionLaneComponent (juce::AudioProcessorValueTreeState& state,
+                                          const juce::String& parameterPrefix, const juce::String& laneLabel)
     : label (laneLabel)
 {
     enableButton.setClickingTogglesState (true);
@@ -68,13 +68,15 @@ MotionLaneComponent::MotionLaneComponent (juce::AudioProcessorValueTreeState& st
     addAndMakeVisible (shapeBox);
 
     const auto idOf = [prefix = parameterPrefix.toStdString()] (parameters::LaneMember member)
-    {
-        return juce::String (parameters::motionParameterId (prefix, member));
-    };
-    enableAttachment = attachIfPresent<juce::ButtonParameterAttachment> (state, idOf (parameters::LaneMember::Enabled), enableButton);
-    rateAttachment = attachIfPresent<juce::ComboBoxParameterAttachment> (state, idOf (parameters::LaneMember::Rate), rateBox);
-    depthAttachment = attachIfPresent<juce::SliderParameterAttachment> (state, idOf (parameters::LaneMember::Depth), depthSlider);
-    shapeAttachment = attachIfPresent<juce::ComboBoxParameterAttachment> (state, idOf (parameters::LaneMember::Shape), shapeBox);
+    { return juce::String (parameters::motionParameterId (prefix, member)); };
+    enableAttachment =
+        attachIfPresent<juce::ButtonParameterAttachment> (state, idOf (parameters::LaneMember::Enabled), enableButton);
+    rateAttachment =
+        attachIfPresent<juce::ComboBoxParameterAttachment> (state, idOf (parameters::LaneMember::Rate), rateBox);
+    depthAttachment =
+        attachIfPresent<juce::SliderParameterAttachment> (state, idOf (parameters::LaneMember::Depth), depthSlider);
+    shapeAttachment =
+        attachIfPresent<juce::ComboBoxParameterAttachment> (state, idOf (parameters::LaneMember::Shape), shapeBox);
 
     updateTooltips();
 }
@@ -128,7 +130,8 @@ void MotionLaneComponent::paint (juce::Graphics& g)
     if (compact)
         g.drawText (label, juce::Rectangle<int> (0, 8, 34, 12), juce::Justification::centredRight, false);
     else
-        g.drawText (label, juce::Rectangle<int> (54, 1, juce::jmax (1, getWidth() - 108), 11), juce::Justification::centred, false);
+        g.drawText (label, juce::Rectangle<int> (54, 1, juce::jmax (1, getWidth() - 108), 11),
+                    juce::Justification::centred, false);
 }
 
 void MotionLaneComponent::resized()
@@ -149,7 +152,8 @@ void MotionLaneComponent::layOutNormal()
     placeInSlot (rateBox, row.removeFromLeft (boxWidth), boxWidth, 22);
     placeInSlot (shapeBox, row.removeFromRight (boxWidth), boxWidth, 22);
 
-    enableButton.setBounds (juce::Rectangle<int> (buttonSize, buttonSize).withCentre ({ row.getCentreX(), 0 }).withY (12));
+    enableButton.setBounds (
+        juce::Rectangle<int> (buttonSize, buttonSize).withCentre ({ row.getCentreX(), 0 }).withY (12));
     depthSlider.setBounds (4, comboRowHeight + 3, getWidth() - 8, juce::jmax (0, available - comboRowHeight - 2));
 }
 
@@ -158,7 +162,8 @@ void MotionLaneComponent::layOutCompact()
     auto row = getLocalBounds();
     row.removeFromLeft (42);
     const auto buttonCell = row.removeFromLeft (22);
-    enableButton.setBounds (juce::Rectangle<int> (buttonSize, buttonSize).withCentre ({ buttonCell.getCentreX(), 0 }).withY (5));
+    enableButton.setBounds (
+        juce::Rectangle<int> (buttonSize, buttonSize).withCentre ({ buttonCell.getCentreX(), 0 }).withY (5));
     row.removeFromLeft (6);
     placeInSlot (rateBox, row.removeFromLeft (boxWidth).withY (4), boxWidth, 20);
     row.removeFromLeft (6);

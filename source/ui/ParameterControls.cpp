@@ -11,7 +11,8 @@ const parameters::ParameterDefinition& definitionOf (const juce::String& paramet
     return *parameters::findParameter (parameterId.toStdString());
 }
 
-void setTooltips (juce::Label& label, juce::SettableTooltipClient& control, const parameters::ParameterDefinition& definition)
+void setTooltips (juce::Label& label, juce::SettableTooltipClient& control,
+                  const parameters::ParameterDefinition& definition)
 {
     control.setTooltip (juce::String (definition.tooltip));
     label.setTooltip (juce::String (definition.labelTooltip.empty() ? definition.tooltip : definition.labelTooltip));

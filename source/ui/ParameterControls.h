@@ -31,7 +31,8 @@ std::unique_ptr<Attachment> attachIfPresent (juce::AudioProcessorValueTreeState&
 }
 
 /** The catalogue's tooltips on a control and its label. */
-void setTooltips (juce::Label& label, juce::SettableTooltipClient& control, const parameters::ParameterDefinition& definition);
+void setTooltips (juce::Label& label, juce::SettableTooltipClient& control,
+                  const parameters::ParameterDefinition& definition);
 
 /** A small label that lets the pointer through to what lies under it. */
 void styleLabel (juce::Label& label, juce::Colour colour, juce::Justification justification);

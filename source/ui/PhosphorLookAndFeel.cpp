@@ -107,7 +107,8 @@ KnobGeometry knobGeometry (int x, int y, int width, int height, bool large)
 
     KnobGeometry knob;
     knob.large = large;
-    knob.centre = { static_cast<float> (x) + 7.0f + innerWidth / 2.0f, static_cast<float> (y) + 5.0f + innerHeight / 2.0f };
+    knob.centre = { static_cast<float> (x) + 7.0f + innerWidth / 2.0f,
+                    static_cast<float> (y) + 5.0f + innerHeight / 2.0f };
     knob.diameter = large ? juce::jmin (0.62f * shortSide, 48.0f) : juce::jmin (shortSide / 2.0f, 34.0f);
     knob.knobRadius = knob.diameter / 2.0f;
     knob.arcRadius = knob.knobRadius + knob.pick (9.0f, 7.0f);
@@ -121,7 +122,8 @@ void drawScaleTicks (juce::Graphics& g, const KnobGeometry& knob, float startAng
 
     for (int i = 0; i <= lastTick; ++i)
     {
-        const auto angle = startAngle + (static_cast<float> (i) / static_cast<float> (lastTick)) * (endAngle - startAngle);
+        const auto angle =
+            startAngle + (static_cast<float> (i) / static_cast<float> (lastTick)) * (endAngle - startAngle);
         const auto major = i % 4 == 0;
         g.setColour (theme::mutedText.withAlpha (major ? 0.24f : 0.13f));
         g.drawLine ({ knob.centre.getPointOnCircumference (knob.arcRadius + 2.5f, angle),
@@ -139,14 +141,15 @@ void drawKnobBody (juce::Graphics& g, const KnobGeometry& knob)
     g.setColour (juce::Colours::black.withAlpha (knob.pick (0.44f, 0.36f)));
     fillDot (g, knob.centre.translated (0.0f, knob.pick (2.2f, 1.6f)), d + knob.pick (6.0f, 4.0f));
 
-    juce::ColourGradient bodyGradient (theme::knobBodyLight, left + 0.34f * d, top + 0.16f * d,
-                                       theme::knobBodyDark, left + 0.64f * d, top + d, false);
+    juce::ColourGradient bodyGradient (theme::knobBodyLight, left + 0.34f * d, top + 0.16f * d, theme::knobBodyDark,
+                                       left + 0.64f * d, top + d, false);
     bodyGradient.addColour (0.54, theme::knobBodyMid);
     g.setGradientFill (bodyGradient);
     g.fillEllipse (knob.body());
 
-    g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (knob.pick (0.18f, 0.13f)), left + 0.3f * d, top + 0.18f * d,
-                                             juce::Colours::transparentWhite, left + 0.72f * d, top + d, false));
+    g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (knob.pick (0.18f, 0.13f)), left + 0.3f * d,
+                                             top + 0.18f * d, juce::Colours::transparentWhite, left + 0.72f * d,
+                                             top + d, false));
     const auto sheenInset = 0.08f * knob.knobRadius;
     const auto sheenDiameter = juce::jmax (0.0f, d - 0.16f * knob.knobRadius);
     g.fillEllipse (left + sheenInset, top + sheenInset, sheenDiameter, sheenDiameter);
@@ -158,8 +161,8 @@ void drawKnobBody (juce::Graphics& g, const KnobGeometry& knob)
     g.drawEllipse (left + 1.3f, top + 1.3f, innerDiameter, innerDiameter, 1.0f);
 }
 
-void drawTrail (juce::Graphics& g, const KnobGeometry& knob, const PhosphorSlider& slider,
-                float startAngle, float endAngle, juce::Colour valueColour)
+void drawTrail (juce::Graphics& g, const KnobGeometry& knob, const PhosphorSlider& slider, float startAngle,
+                float endAngle, juce::Colour valueColour)
 {
     const auto now = juce::Time::getMillisecondCounterHiRes();
 
@@ -180,7 +183,8 @@ void drawNeedleAndTip (juce::Graphics& g, const KnobGeometry& knob, float valueA
     const juce::Line<float> needle (knob.centre.getPointOnCircumference (0.24f * knob.knobRadius, valueAngle),
                                     knob.centre.getPointOnCircumference (0.7f * knob.knobRadius, valueAngle));
     g.setColour (juce::Colours::black.withAlpha (0.52f));
-    g.drawLine ({ needle.getStart().translated (0.9f, 1.0f), needle.getEnd().translated (0.9f, 1.0f) }, knob.pick (3.2f, 2.5f));
+    g.drawLine ({ needle.getStart().translated (0.9f, 1.0f), needle.getEnd().translated (0.9f, 1.0f) },
+                knob.pick (3.2f, 2.5f));
     g.setColour (theme::text.withAlpha (0.86f));
     g.drawLine (needle, knob.pick (2.2f, 1.7f));
 
@@ -211,8 +215,7 @@ PhosphorLookAndFeel::PhosphorLookAndFeel()
 void PhosphorLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                                 bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
-    const auto area = juce::Rectangle<float> (0.5f, 0.5f,
-                                              static_cast<float> (juce::jmax (0, button.getWidth() - 1)),
+    const auto area = juce::Rectangle<float> (0.5f, 0.5f, static_cast<float> (juce::jmax (0, button.getWidth() - 1)),
                                               static_cast<float> (juce::jmax (0, button.getHeight() - 1)));
     g.setColour (switchFillColour (button, shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown));
 
@@ -255,18 +258,17 @@ void PhosphorLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButto
 
     g.setFont (boldFont (11.0f));
     g.setColour (theme::labelWarm);
-    g.drawText (text, juce::Rectangle<int> (0, 0, juce::jmax (0, width - 28), height), juce::Justification::centredRight, false);
+    g.drawText (text, juce::Rectangle<int> (0, 0, juce::jmax (0, width - 28), height),
+                juce::Justification::centredRight, false);
 }
 
-juce::Font PhosphorLookAndFeel::getPopupMenuFont()
-{
-    return regularFont (10.5f);
-}
+juce::Font PhosphorLookAndFeel::getPopupMenuFont() { return regularFont (10.5f); }
 
-void PhosphorLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool isButtonDown,
-                                        int, int, int, int, juce::ComboBox& box)
+void PhosphorLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool isButtonDown, int, int, int, int,
+                                        juce::ComboBox& box)
 {
-    const auto area = juce::Rectangle<float> (0.5f, 0.5f, static_cast<float> (width - 1), static_cast<float> (height - 1));
+    const auto area =
+        juce::Rectangle<float> (0.5f, 0.5f, static_cast<float> (width - 1), static_cast<float> (height - 1));
     g.setColour (isButtonDown ? theme::accentMid : box.findColour (juce::ComboBox::backgroundColourId));
     g.fillRoundedRectangle (area, 3.0f);
     g.setColour (box.findColour (juce::ComboBox::outlineColourId));
@@ -282,10 +284,7 @@ void PhosphorLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height
     g.strokePath (arrow, juce::PathStrokeType (1.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
-juce::Font PhosphorLookAndFeel::getComboBoxFont (juce::ComboBox&)
-{
-    return regularFont (10.5f);
-}
+juce::Font PhosphorLookAndFeel::getComboBoxFont (juce::ComboBox&) { return regularFont (10.5f); }
 
 void PhosphorLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
@@ -298,20 +297,23 @@ void PhosphorLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label
     label.setJustificationType (juce::Justification::centredLeft);
 }
 
-void PhosphorLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPosition,
-                                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
+void PhosphorLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
+                                            float sliderPosition, float rotaryStartAngle, float rotaryEndAngle,
+                                            juce::Slider& slider)
 {
     const auto* phosphorSlider = dynamic_cast<const PhosphorSlider*> (&slider);
     const auto large = phosphorSlider != nullptr && phosphorSlider->getKnobStyle() == KnobStyle::Large;
     const auto knob = knobGeometry (x, y, width, height, large);
-    const auto valueAngle = rotaryStartAngle + juce::jlimit (0.0f, 1.0f, sliderPosition) * (rotaryEndAngle - rotaryStartAngle);
+    const auto valueAngle =
+        rotaryStartAngle + juce::jlimit (0.0f, 1.0f, sliderPosition) * (rotaryEndAngle - rotaryStartAngle);
     const auto valueColour = slider.findColour (juce::Slider::rotarySliderFillColourId);
 
     if (large)
         drawScaleTicks (g, knob, rotaryStartAngle, rotaryEndAngle);
 
     drawKnobBody (g, knob);
-    drawArc (g, knob.centre, knob.arcRadius, rotaryStartAngle, rotaryEndAngle, theme::accentDim, knob.pick (2.6f, 2.1f));
+    drawArc (g, knob.centre, knob.arcRadius, rotaryStartAngle, rotaryEndAngle, theme::accentDim,
+             knob.pick (2.6f, 2.1f));
 
     if (sliderPosition > 0.001f)
         drawArc (g, knob.centre, knob.arcRadius, rotaryStartAngle, valueAngle, valueColour, knob.pick (3.4f, 2.8f));
@@ -322,7 +324,8 @@ void PhosphorLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int
     drawNeedleAndTip (g, knob, valueAngle);
 }
 
-juce::Rectangle<int> PhosphorLookAndFeel::getTooltipBounds (const juce::String& tipText, juce::Point<int> screenPosition,
+juce::Rectangle<int> PhosphorLookAndFeel::getTooltipBounds (const juce::String& tipText,
+                                                            juce::Point<int> screenPosition,
                                                             juce::Rectangle<int> parentArea)
 {
     const auto font = regularFont (11.0f);
@@ -335,19 +338,22 @@ juce::Rectangle<int> PhosphorLookAndFeel::getTooltipBounds (const juce::String& 
     const auto w = static_cast<int> (std::ceil (textWidth)) + 20;
     const auto h = static_cast<int> (std::ceil (font.getHeight() * static_cast<float> (lines.size()) + 14.0f));
 
-    auto x = screenPosition.x > parentArea.getX() + parentArea.getWidth() / 2 ? screenPosition.x - w - 12 : screenPosition.x + 18;
-    auto y = screenPosition.y > parentArea.getY() + parentArea.getHeight() / 2 ? screenPosition.y - h - 8 : screenPosition.y + 10;
+    auto x = screenPosition.x > parentArea.getX() + parentArea.getWidth() / 2 ? screenPosition.x - w - 12
+                                                                              : screenPosition.x + 18;
+    auto y = screenPosition.y > parentArea.getY() + parentArea.getHeight() / 2 ? screenPosition.y - h - 8
+                                                                               : screenPosition.y + 10;
 
-    x = x < parentArea.getX() ? parentArea.getX() : juce::jmin (x, parentArea.getX() + juce::jmax (0, parentArea.getWidth() - w));
-    y = y < parentArea.getY() ? parentArea.getY() : juce::jmin (y, parentArea.getY() + juce::jmax (0, parentArea.getHeight() - h));
+    x = x < parentArea.getX() ? parentArea.getX()
+                              : juce::jmin (x, parentArea.getX() + juce::jmax (0, parentArea.getWidth() - w));
+    y = y < parentArea.getY() ? parentArea.getY()
+                              : juce::jmin (y, parentArea.getY() + juce::jmax (0, parentArea.getHeight() - h));
 
     return { x, y, juce::jmin (w, parentArea.getWidth()), juce::jmin (h, parentArea.getHeight()) };
 }
 
 void PhosphorLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)
 {
-    const auto area = juce::Rectangle<float> (0.5f, 0.5f,
-                                              static_cast<float> (juce::jmax (0, width - 1)),
+    const auto area = juce::Rectangle<float> (0.5f, 0.5f, static_cast<float> (juce::jmax (0, width - 1)),
                                               static_cast<float> (juce::jmax (0, height - 1)));
     g.setColour (theme::background.withAlpha (0.88f));
     g.fillRoundedRectangle (area, 3.0f);
@@ -368,8 +374,8 @@ void PhosphorLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& te
 void drawTextWithGlow (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text,
                        juce::Justification justification, const juce::Font& font, juce::Colour colour)
 {
-    static constexpr float haloOffsets[6][2] { { -1.0f, 0.0f }, { 1.0f, 0.0f }, { 0.0f, -1.0f },
-                                               { 0.0f, 1.0f }, { -0.7f, -0.7f }, { 0.7f, 0.7f } };
+    static constexpr float haloOffsets[6][2] { { -1.0f, 0.0f }, { 1.0f, 0.0f },   { 0.0f, -1.0f },
+                                               { 0.0f, 1.0f },  { -0.7f, -0.7f }, { 0.7f, 0.7f } };
     const auto drawAt = [&] (float dx, float dy)
     {
         const auto moved = area.translated (dx, dy);

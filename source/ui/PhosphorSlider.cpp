@@ -8,8 +8,7 @@
 namespace velmora::orlune::ui
 {
 
-PhosphorSlider::PhosphorSlider()
-    : juce::Slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::TextBoxBelow)
+PhosphorSlider::PhosphorSlider() : juce::Slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::TextBoxBelow)
 {
     setTextBoxStyle (juce::Slider::TextBoxBelow, false, 76, 16);
     setRotaryParameters (juce::MathConstants<float>::pi * 0.75f, juce::MathConstants<float>::pi * 2.25f, true);
@@ -39,15 +38,9 @@ void PhosphorSlider::mouseUp (const juce::MouseEvent& event)
     recordTrailPoint();
 }
 
-void PhosphorSlider::timerCallback()
-{
-    updateTrailAnimation (juce::Time::getMillisecondCounterHiRes());
-}
+void PhosphorSlider::timerCallback() { updateTrailAnimation (juce::Time::getMillisecondCounterHiRes()); }
 
-void PhosphorSlider::recordTrailPoint()
-{
-    recordTrailPoint (juce::Time::getMillisecondCounterHiRes());
-}
+void PhosphorSlider::recordTrailPoint() { recordTrailPoint (juce::Time::getMillisecondCounterHiRes()); }
 
 void PhosphorSlider::recordTrailPoint (double nowMs)
 {
@@ -99,9 +92,7 @@ void applySliderFormatting (PhosphorSlider& slider, const juce::String& paramete
     {
         const auto displayKind = definition->displayKind;
         slider.textFromValueFunction = [displayKind] (double value)
-        {
-            return parameters::formatValue (displayKind, static_cast<float> (value));
-        };
+        { return parameters::formatValue (displayKind, static_cast<float> (value)); };
     }
     else
     {

@@ -26,8 +26,7 @@ struct TrailPoint
 /** The editor's slider. Every mouse event records the position into a ring of twelve trail points
     (at most one per 35 ms), which the look-and-feel draws as fading dots around a rotary knob; a
     16 ms timer keeps repainting while the trail can still change. */
-class PhosphorSlider : public juce::Slider,
-                       public juce::Timer
+class PhosphorSlider : public juce::Slider, public juce::Timer
 {
 public:
     static constexpr std::size_t trailLength = 12;

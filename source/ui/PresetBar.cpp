@@ -9,7 +9,8 @@
 namespace velmora::orlune::ui
 {
 
-PresetBar::PresetBar (presets::PresetSession& presetSession, StatusCallback statusCallback, std::function<void()> appliedCallback)
+PresetBar::PresetBar (presets::PresetSession& presetSession, StatusCallback statusCallback,
+                      std::function<void()> appliedCallback)
     : session (presetSession), showStatus (std::move (statusCallback)), presetApplied (std::move (appliedCallback))
 {
     styleComboBox (presetBox);
@@ -127,9 +128,11 @@ void PresetBar::finishPresetLoad (const juce::String& name)
 
 void PresetBar::loadPresetFile()
 {
-    fileChooser = std::make_unique<juce::FileChooser> ("Load preset", presets::PresetSession::userPresetsFolder(), "*.orlune", true);
+    fileChooser = std::make_unique<juce::FileChooser> ("Load preset", presets::PresetSession::userPresetsFolder(),
+                                                       "*.orlune", true);
     fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                              [this] (const juce::FileChooser& chooser) { loadChosenPresetFile (chooser.getResult()); });
+                              [this] (const juce::FileChooser& chooser)
+                              { loadChosenPresetFile (chooser.getResult()); });
 }
 
 void PresetBar::loadChosenPresetFile (const juce::File& file)
@@ -166,11 +169,13 @@ void PresetBar::showDialog (juce::AlertWindow& dialog, std::function<void (Prese
     // The dialog outlives nothing: the bar owns it, and the handler checks that the bar still
     // exists, since a dialog destroyed with the bar still reports its dismissal.
     juce::Component::SafePointer<PresetBar> bar (this);
-    dialog.enterModalState (true, juce::ModalCallbackFunction::create ([bar, onFinished] (int result)
-                                                                       {
-                                                                           if (auto* alive = bar.getComponent())
-                                                                               onFinished (*alive, result);
-                                                                       }),
+    dialog.enterModalState (true,
+                            juce::ModalCallbackFunction::create (
+                                [bar, onFinished] (int result)
+                                {
+                                    if (auto* alive = bar.getComponent())
+                                        onFinished (*alive, result);
+                                }),
                             false);
 }
 
@@ -215,8 +220,8 @@ void PresetBar::askToReplacePreset (const juce::String& name, const juce::String
 {
     const auto fileName = presets::PresetSession::fileNameFor (name);
     replaceDialog = createDialog ("Replace Preset",
-                                  "The file \"" + fileName + "\" holds the preset \"" + replacedName + "\". Saving \"" + name
-                                      + "\" replaces it.",
+                                  "The file \"" + fileName + "\" holds the preset \"" + replacedName + "\". Saving \""
+                                      + name + "\" replaces it.",
                                   juce::MessageBoxIconType::WarningIcon);
     replaceDialog->addButton ("Replace", 1, juce::KeyPress (juce::KeyPress::returnKey));
     replaceDialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));

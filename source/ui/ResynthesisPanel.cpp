@@ -25,21 +25,13 @@ juce::String firstSlotParameter (parameters::MotionSlot slot)
 } // namespace
 
 ResynthesisPanel::ResynthesisPanel (juce::AudioProcessorValueTreeState& state, std::function<int()> activeEngine)
-    : ColumnPanel ("RESYNTHESIS"),
-      engineValue (state.getRawParameterValue ("syn_engine")),
-      engineCycler (std::move (activeEngine), state),
-      engineChoice (state, "syn_engine"),
-      cycleSwitch (state, "eng_cycle_en"),
-      cycleMode (state, "eng_cycle_mode"),
-      cycleHold (state, "eng_cycle_hold"),
+    : ColumnPanel ("RESYNTHESIS"), engineValue (state.getRawParameterValue ("syn_engine")),
+      engineCycler (std::move (activeEngine), state), engineChoice (state, "syn_engine"),
+      cycleSwitch (state, "eng_cycle_en"), cycleMode (state, "eng_cycle_mode"), cycleHold (state, "eng_cycle_hold"),
       engineKnobA (state, firstSlotParameter (parameters::MotionSlot::A)),
-      engineKnobB (state, firstSlotParameter (parameters::MotionSlot::B)),
-      engineLaneA (state, Lane::SynthParamA),
-      engineLaneB (state, Lane::SynthParamB),
-      level (state, "syn_level"),
-      decay (state, "syn_decay"),
-      levelLane (state, Lane::SynthLevel),
-      decayLane (state, Lane::SynthDecay)
+      engineKnobB (state, firstSlotParameter (parameters::MotionSlot::B)), engineLaneA (state, Lane::SynthParamA),
+      engineLaneB (state, Lane::SynthParamB), level (state, "syn_level"), decay (state, "syn_decay"),
+      levelLane (state, Lane::SynthLevel), decayLane (state, Lane::SynthDecay)
 {
     engineCycler.setTooltip (juce::String (definitionOf ("syn_engine").tooltip));
     addAndMakeVisible (engineCycler);
@@ -69,7 +61,8 @@ int ResynthesisPanel::selectedEngine() const
     if (engineValue == nullptr)
         return 0;
 
-    return juce::jlimit (0, dsp::synthTypeCount - 1, static_cast<int> (std::round (engineValue->load (std::memory_order_relaxed))));
+    return juce::jlimit (0, dsp::synthTypeCount - 1,
+                         static_cast<int> (std::round (engineValue->load (std::memory_order_relaxed))));
 }
 
 void ResynthesisPanel::updateEngineControls()

@@ -21,25 +21,26 @@ inline const juce::Colour accentBright { 0xffc0a0e8 };
 inline const juce::Colour phosphor { 0xff8ce078 };
 inline const juce::Colour phosphorHot { 0xffb4ffa0 };
 
-// The window's background texture: its scan lines, two faint scratches, specks of dust and the
-// shade that darkens it towards the edges.
+/** The window's background texture: its scan lines, two faint scratches, specks of dust and the
+    shade that darkens it towards the edges. */
 inline const juce::Colour scanline { 0xff120e10 };
 inline const juce::Colour scratch { 0xff2a2028 };
 inline const juce::Colour dust { 0xffffffff };
 inline const juce::Colour vignette { 0xff000000 };
 
-// The footer's tempo box while the host gives the tempo.
+/** The footer's tempo box while the host gives the tempo. */
 inline const juce::Colour hostTempoOutline { 0xff789a6d };
 inline const juce::Colour hostTempoText { 0xffb5d0a9 };
 
-// A knob's metal body, from its lit edge through its middle to its shaded edge.
+/** A knob's metal body, from its lit edge through its middle to its shaded edge. */
 inline const juce::Colour knobBodyLight { 0xff4c4a4d };
 inline const juce::Colour knobBodyMid { 0xff28252b };
 inline const juce::Colour knobBodyDark { 0xff131116 };
 
-// The engine cycler's nodes, one per generator in generator order.
-inline const juce::Colour engineNodes[] { juce::Colour (0xff486c56), juce::Colour (0xff8c5f7d), juce::Colour (0xff7c6a84),
-                                          juce::Colour (0xff7890a8), juce::Colour (0xff558782), juce::Colour (0xff6e7d8c),
+/** The engine cycler's nodes, one per generator in generator order. */
+inline const juce::Colour engineNodes[] { juce::Colour (0xff486c56), juce::Colour (0xff8c5f7d),
+                                          juce::Colour (0xff7c6a84), juce::Colour (0xff7890a8),
+                                          juce::Colour (0xff558782), juce::Colour (0xff6e7d8c),
                                           juce::Colour (0xff826978) };
 
 } // namespace velmora::orlune::ui::theme

@@ -8,17 +8,10 @@ namespace velmora::orlune::ui
 using Lane = dsp::MotionLane;
 
 TransientCorePanel::TransientCorePanel (juce::AudioProcessorValueTreeState& state)
-    : ColumnPanel ("TRANSIENTCORE"),
-      attack (state, "attack"),
-      sustain (state, "sustain"),
-      bodyGain (state, "body_gain"),
-      bodyTilt (state, "body_tilt"),
-      bodyDamp (state, "body_damp"),
-      attackLane (state, Lane::Attack),
-      sustainLane (state, Lane::Sustain),
-      bodyGainLane (state, Lane::BodyGain),
-      bodyTiltLane (state, Lane::BodyTilt),
-      bodyDampLane (state, Lane::BodyDamp)
+    : ColumnPanel ("TRANSIENTCORE"), attack (state, "attack"), sustain (state, "sustain"),
+      bodyGain (state, "body_gain"), bodyTilt (state, "body_tilt"), bodyDamp (state, "body_damp"),
+      attackLane (state, Lane::Attack), sustainLane (state, Lane::Sustain), bodyGainLane (state, Lane::BodyGain),
+      bodyTiltLane (state, Lane::BodyTilt), bodyDampLane (state, Lane::BodyDamp)
 {
     for (auto* knob : { &attack, &sustain, &bodyGain, &bodyTilt, &bodyDamp })
         knob->addTo (*this);

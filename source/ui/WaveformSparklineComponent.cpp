@@ -14,14 +14,13 @@ constexpr auto lastColumn = WaveformSparklineComponent::numColumns - 1;
 constexpr auto lastPoint = WaveformSparklineComponent::numPoints - 1;
 constexpr auto rowCount = static_cast<float> (WaveformSparklineComponent::numRows);
 
-float shape (float x)
-{
-    return std::pow (x, 0.72f);
-}
+float shape (float x) { return std::pow (x, 0.72f); }
 
 float columnWeight (int column)
 {
-    return 0.72f + 0.28f * std::sin (juce::MathConstants<float>::pi * static_cast<float> (column) / static_cast<float> (lastColumn));
+    return 0.72f
+        + 0.28f
+        * std::sin (juce::MathConstants<float>::pi * static_cast<float> (column) / static_cast<float> (lastColumn));
 }
 
 /** Smoothing that follows a rise at once and a fall by the given share of the new value. */
@@ -67,37 +66,33 @@ struct SparklineGeometry
     juce::Rectangle<float> cell (int column, int row) const
     {
         return { plotLeft + static_cast<float> (column) * columnPitch + 0.8f,
-                 plotHeight + 4.0f - static_cast<float> (row) * rowPitch,
-                 juce::jmax (1.0f, columnPitch - 1.6f),
+                 plotHeight + 4.0f - static_cast<float> (row) * rowPitch, juce::jmax (1.0f, columnPitch - 1.6f),
                  juce::jmax (1.0f, rowPitch - 1.0f) };
     }
 };
 
 } // namespace
 
-WaveformSparklineComponent::WaveformSparklineComponent (juce::String labelText, WaveformSource waveform, juce::Colour wave,
-                                                        ActivitySource activity, juce::Colour activityTint)
-    : label (std::move (labelText)),
-      waveformSource (std::move (waveform)),
-      activitySource (std::move (activity)),
-      waveColour (wave),
-      activityColour (activityTint)
+WaveformSparklineComponent::WaveformSparklineComponent (juce::String labelText, WaveformSource waveform,
+                                                        juce::Colour wave, ActivitySource activity,
+                                                        juce::Colour activityTint)
+    : label (std::move (labelText)), waveformSource (std::move (waveform)), activitySource (std::move (activity)),
+      waveColour (wave), activityColour (activityTint)
 {
     startTimer (timerIntervalMs);
 }
 
-WaveformSparklineComponent::~WaveformSparklineComponent()
-{
-    stopTimer();
-}
+WaveformSparklineComponent::~WaveformSparklineComponent() { stopTimer(); }
 
 float WaveformSparklineComponent::columnValue (int column) const
 {
-    const auto position = static_cast<float> (column) / static_cast<float> (lastColumn) * static_cast<float> (lastPoint);
+    const auto position =
+        static_cast<float> (column) / static_cast<float> (lastColumn) * static_cast<float> (lastPoint);
     const auto index = static_cast<int> (std::floor (position));
     const auto point = [this] (int i) { return display[static_cast<size_t> (i)]; };
-    const auto value = index >= lastPoint ? point (lastPoint)
-                                          : point (index) + (point (index + 1) - point (index)) * (position - static_cast<float> (index));
+    const auto value = index >= lastPoint
+        ? point (lastPoint)
+        : point (index) + (point (index + 1) - point (index)) * (position - static_cast<float> (index));
 
     return columnWeight (column) * shape (value) + 0.08f * smoothedLevel;
 }
@@ -123,7 +118,8 @@ void WaveformSparklineComponent::updateDisplay (const std::array<float, numPoint
         sumOfSquares += s * s;
     }
 
-    const auto level = juce::jlimit (0.0f, 1.0f, 0.42f * std::sqrt (sumOfSquares / static_cast<float> (numPoints)) + 0.72f * peak);
+    const auto level =
+        juce::jlimit (0.0f, 1.0f, 0.42f * std::sqrt (sumOfSquares / static_cast<float> (numPoints)) + 0.72f * peak);
     smoothedLevel = riseInstantly (smoothedLevel, level, 0.18f);
 }
 
@@ -182,7 +178,8 @@ void WaveformSparklineComponent::paint (juce::Graphics& g)
 
         if (glow > 0.015f)
         {
-            const auto peakRow = juce::jlimit (1, numRows, static_cast<int> (std::ceil (rowCount * columns[static_cast<size_t> (j)])));
+            const auto peakRow =
+                juce::jlimit (1, numRows, static_cast<int> (std::ceil (rowCount * columns[static_cast<size_t> (j)])));
             g.setColour (peakColour.withAlpha (0.22f + 0.54f * glow));
             g.fillRect (geometry.cell (j, peakRow));
         }

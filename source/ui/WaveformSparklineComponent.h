@@ -13,9 +13,7 @@ struct UiTestAccess;
 /** A small level meter: the latest 16-point waveform snapshot drawn as 58 columns of up to 15
     stacked cells, stretched over the width and tapered towards both ends, with a peak-hold cell
     per column whose brightness follows an activity value. Polls its sources every 16 ms. */
-class WaveformSparklineComponent : public juce::Component,
-                                   public juce::SettableTooltipClient,
-                                   public juce::Timer
+class WaveformSparklineComponent : public juce::Component, public juce::SettableTooltipClient, public juce::Timer
 {
 public:
     static constexpr int numPoints = 16;

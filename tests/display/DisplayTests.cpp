@@ -14,17 +14,11 @@ namespace velmora::orlune::test
 namespace
 {
 
-bool hasDisplay()
-{
-    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
-}
+bool hasDisplay() { return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty(); }
 
 // Modal loops are off in this build, so the test cannot pump messages itself; the windows are
 // still created, mapped and destroyed on the X server while audio runs.
-void waitAWhile (int milliseconds)
-{
-    juce::Thread::sleep (milliseconds);
-}
+void waitAWhile (int milliseconds) { juce::Thread::sleep (milliseconds); }
 
 } // namespace
 
@@ -40,24 +34,25 @@ TEST (DisplayHostedEditor, OpensAtItsSizeAndClosesRepeatedlyWhileProcessing)
 
     std::atomic<bool> running { true };
     std::atomic<bool> finite { true };
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        juce::Random random (7);
-        while (running)
+    std::thread audio (
+        [&]
         {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int n = 0; n < 256; ++n)
-                    buffer.setSample (ch, n, random.nextFloat() * 2.0f - 1.0f);
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            juce::Random random (7);
+            while (running)
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int n = 0; n < 256; ++n)
+                        buffer.setSample (ch, n, random.nextFloat() * 2.0f - 1.0f);
 
-            plugin->processBlock (buffer, midi);
-            for (int ch = 0; ch < 2; ++ch)
-                for (int n = 0; n < 256; ++n)
-                    if (! std::isfinite (buffer.getSample (ch, n)))
-                        finite = false;
-        }
-    });
+                plugin->processBlock (buffer, midi);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int n = 0; n < 256; ++n)
+                        if (! std::isfinite (buffer.getSample (ch, n)))
+                            finite = false;
+            }
+        });
 
     for (int round = 0; round < 12; ++round)
     {

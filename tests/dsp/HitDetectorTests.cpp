@@ -25,120 +25,119 @@ struct Stereo
     std::vector<float> right;
 };
 
-int samplesFor(double seconds, double rate = testRate)
-{
-    return static_cast<int>(std::lround(seconds * rate));
-}
+int samplesFor (double seconds, double rate = testRate) { return static_cast<int> (std::lround (seconds * rate)); }
 
 /** A signal of the given length, sample by sample from f(time in seconds), the same in both channels. */
-Stereo generate(double seconds, const std::function<float(double)>& f, double rate = testRate)
+Stereo generate (double seconds, const std::function<float (double)>& f, double rate = testRate)
 {
     Stereo s;
-    for (int n = 0; n < samplesFor(seconds, rate); ++n)
+    for (int n = 0; n < samplesFor (seconds, rate); ++n)
     {
-        const float x = f(n / rate);
-        s.left.push_back(x);
-        s.right.push_back(x);
+        const float x = f (n / rate);
+        s.left.push_back (x);
+        s.right.push_back (x);
     }
     return s;
 }
 
-float noise(std::uint32_t& state)
+float noise (std::uint32_t& state)
 {
     state = state * 1103515245u + 12345u;
-    return static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
+    return static_cast<float> (state >> 8) / 8388608.0f - 1.0f;
 }
 
 /** A kick: a pitch drop from 160 Hz to 50 Hz under a 150 ms decay, starting at time 0. */
-float kick(double t)
+float kick (double t)
 {
     if (t < 0.0)
         return 0.0f;
-    const double phase = 50.0 * t + 110.0 * 0.03 * (1.0 - std::exp(-t / 0.03));
-    return static_cast<float>(std::exp(-t / 0.15) * std::sin(2.0 * 3.14159265358979 * phase));
+    const double phase = 50.0 * t + 110.0 * 0.03 * (1.0 - std::exp (-t / 0.03));
+    return static_cast<float> (std::exp (-t / 0.15) * std::sin (2.0 * 3.14159265358979 * phase));
 }
 
 /** Hits added at the given times with the given peak, at the given rate. */
-void addHits(Stereo& s, const std::vector<double>& times, float peak, double rate,
-             const std::function<float(double)>& hit)
+void addHits (Stereo& s, const std::vector<double>& times, float peak, double rate,
+              const std::function<float (double)>& hit)
 {
     for (std::size_t n = 0; n < s.left.size(); ++n)
         for (const double start : times)
         {
-            const float x = peak * hit(n / rate - start);
+            const float x = peak * hit (n / rate - start);
             s.left[n] += x;
             s.right[n] += x;
         }
 }
 
 /** A hi-hat: white noise through a first difference (mostly above 6 kHz) with a 25 ms decay. */
-std::function<float(double)> hat()
+std::function<float (double)> hat()
 {
     std::vector<float> samples;
     std::uint32_t state = 7;
     float previous = 0.0f;
-    for (int n = 0; n < samplesFor(0.2); ++n)
+    for (int n = 0; n < samplesFor (0.2); ++n)
     {
-        const float w = noise(state);
-        samples.push_back(0.5f * (w - previous) * std::exp(-static_cast<float>(n) / (0.025f * 48000.0f)));
+        const float w = noise (state);
+        samples.push_back (0.5f * (w - previous) * std::exp (-static_cast<float> (n) / (0.025f * 48000.0f)));
         previous = w;
     }
-    return [samples](double t)
+    return [samples] (double t)
     {
-        const auto n = static_cast<long>(std::lround(t * testRate));
-        return n >= 0 && n < static_cast<long>(samples.size()) ? samples[static_cast<std::size_t>(n)] : 0.0f;
+        const auto n = static_cast<long> (std::lround (t * testRate));
+        return n >= 0 && n < static_cast<long> (samples.size()) ? samples[static_cast<std::size_t> (n)] : 0.0f;
     };
 }
 
-std::vector<int> triggerFrames(HitDetector& detector, const Stereo& s)
+std::vector<int> triggerFrames (HitDetector& detector, const Stereo& s)
 {
     std::vector<int> frames;
     for (std::size_t n = 0; n < s.left.size(); ++n)
     {
         const float frame[] { s.left[n], s.right[n] };
-        if (detector.process(frame, 2))
-            frames.push_back(static_cast<int>(n));
+        if (detector.process (frame, 2))
+            frames.push_back (static_cast<int> (n));
     }
     return frames;
 }
 
-std::vector<int> triggerFrames(const Stereo& s, double rate = testRate)
+std::vector<int> triggerFrames (const Stereo& s, double rate = testRate)
 {
-    HitDetector detector(rate, 2);
-    return triggerFrames(detector, s);
+    HitDetector detector (rate, 2);
+    return triggerFrames (detector, s);
 }
 
 /** The trigger frames after a sound's first 50 ms: a sound rising out of silence is a hit once. */
-std::vector<int> triggerFramesAfterStart(const Stereo& s)
+std::vector<int> triggerFramesAfterStart (const Stereo& s)
 {
-    auto frames = triggerFrames(s);
-    frames.erase(std::remove_if(frames.begin(), frames.end(), [](int n) { return n < samplesFor(0.05); }), frames.end());
+    auto frames = triggerFrames (s);
+    frames.erase (std::remove_if (frames.begin(), frames.end(), [] (int n) { return n < samplesFor (0.05); }),
+                  frames.end());
     return frames;
 }
 
 } // namespace
 
-TEST(HitDetector, EachHitTriggersOnceRightAtItsOnsetAtEverySampleRate)
+TEST (HitDetector, EachHitTriggersOnceRightAtItsOnsetAtEverySampleRate)
 {
     const std::vector<double> times { 0.1, 0.35, 0.6 };
     for (const double rate : { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 })
     {
-        SCOPED_TRACE(rate);
-        auto s = generate(0.9, [](double) { return 0.0f; }, rate);
-        addHits(s, times, 0.5f, rate, kick);
+        SCOPED_TRACE (rate);
+        auto s = generate (
+            0.9, [] (double) { return 0.0f; }, rate);
+        addHits (s, times, 0.5f, rate, kick);
 
-        const auto frames = triggerFrames(s, rate);
-        ASSERT_EQ(frames.size(), times.size());
+        const auto frames = triggerFrames (s, rate);
+        ASSERT_EQ (frames.size(), times.size());
         for (std::size_t i = 0; i < times.size(); ++i)
         {
             const double latency = frames[i] / rate - times[i];
-            EXPECT_GE(latency, 0.0);
-            EXPECT_LT(latency, 0.001);
+            EXPECT_GE (latency, 0.0);
+            EXPECT_LT (latency, 0.001);
         }
     }
 }
 
-TEST(HitDetector, HearsQuietHatsKicksOverALoudBassAndHitsInOneChannel)
+TEST (HitDetector, HearsQuietHatsKicksOverALoudBassAndHitsInOneChannel)
 {
     struct Case
     {
@@ -147,27 +146,31 @@ TEST(HitDetector, HearsQuietHatsKicksOverALoudBassAndHitsInOneChannel)
         std::vector<double> hits;
     };
 
-    auto hats = generate(1.0, [](double) { return 0.0f; });
-    addHits(hats, { 0.1, 0.225, 0.35, 0.475 }, 0.03f, testRate, hat()); // about -30 dBFS
+    auto hats = generate (1.0, [] (double) { return 0.0f; });
+    addHits (hats, { 0.1, 0.225, 0.35, 0.475 }, 0.03f, testRate, hat()); // about -30 dBFS
 
     // A 55 Hz bass note with a fifth above it, held at about -6 dBFS; kicks 12 dB below it.
-    auto overBass = generate(1.5, [](double t)
-    {
-        return static_cast<float>(std::min(t / 0.3, 1.0))
-             * (0.35f * std::sin(twoPi * 55.0f * static_cast<float>(t)) + 0.15f * std::sin(twoPi * 82.5f * static_cast<float>(t)));
-    });
-    addHits(overBass, { 0.5, 1.0 }, 0.125f, testRate, [](double t)
-    {
-        // A kick with its beater click: 2 ms of noise-like chirp.
-        return kick(t) + (t >= 0.0 && t < 0.002 ? 0.5f * std::sin(twoPi * 3000.0f * static_cast<float>(t)) : 0.0f);
-    });
+    auto overBass = generate (1.5,
+                              [] (double t)
+                              {
+                                  return static_cast<float> (std::min (t / 0.3, 1.0))
+                                      * (0.35f * std::sin (twoPi * 55.0f * static_cast<float> (t))
+                                         + 0.15f * std::sin (twoPi * 82.5f * static_cast<float> (t)));
+                              });
+    addHits (overBass, { 0.5, 1.0 }, 0.125f, testRate,
+             [] (double t)
+             {
+                 // A kick with its beater click: 2 ms of noise-like chirp.
+                 return kick (t)
+                     + (t >= 0.0 && t < 0.002 ? 0.5f * std::sin (twoPi * 3000.0f * static_cast<float> (t)) : 0.0f);
+             });
 
-    auto leftOnly = generate(0.6, [](double) { return 0.0f; });
-    addHits(leftOnly, { 0.2 }, 0.3f, testRate, kick);
-    std::fill(leftOnly.right.begin(), leftOnly.right.end(), 0.0f);
+    auto leftOnly = generate (0.6, [] (double) { return 0.0f; });
+    addHits (leftOnly, { 0.2 }, 0.3f, testRate, kick);
+    std::fill (leftOnly.right.begin(), leftOnly.right.end(), 0.0f);
 
-    auto opposite = generate(0.6, [](double) { return 0.0f; });
-    addHits(opposite, { 0.2 }, 0.3f, testRate, kick);
+    auto opposite = generate (0.6, [] (double) { return 0.0f; });
+    addHits (opposite, { 0.2 }, 0.3f, testRate, kick);
     for (auto& x : opposite.right)
         x = -x;
 
@@ -180,44 +183,51 @@ TEST(HitDetector, HearsQuietHatsKicksOverALoudBassAndHitsInOneChannel)
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.name);
-        const auto frames = triggerFramesAfterStart(c.signal);
-        ASSERT_EQ(frames.size(), c.hits.size());
+        SCOPED_TRACE (c.name);
+        const auto frames = triggerFramesAfterStart (c.signal);
+        ASSERT_EQ (frames.size(), c.hits.size());
         for (std::size_t i = 0; i < c.hits.size(); ++i)
-            EXPECT_NEAR(frames[i] / testRate, c.hits[i] + 0.002, 0.0025);
+            EXPECT_NEAR (frames[i] / testRate, c.hits[i] + 0.002, 0.0025);
     }
 }
 
-TEST(HitDetector, SustainedAndSlowlyChangingSoundsNeverTrigger)
+TEST (HitDetector, SustainedAndSlowlyChangingSoundsNeverTrigger)
 {
-    const auto chord = [](double t)
+    const auto chord = [] (double t)
     {
-        const float x = static_cast<float>(t);
-        const float fadeIn = static_cast<float>(std::min(t / 0.3, 1.0));
-        return fadeIn * 0.2f * (std::sin(twoPi * 220.0f * x) + std::sin(twoPi * 277.2f * x) + std::sin(twoPi * 329.6f * x));
+        const float x = static_cast<float> (t);
+        const float fadeIn = static_cast<float> (std::min (t / 0.3, 1.0));
+        return fadeIn * 0.2f
+            * (std::sin (twoPi * 220.0f * x) + std::sin (twoPi * 277.2f * x) + std::sin (twoPi * 329.6f * x));
     };
     struct Case
     {
         const char* name;
-        std::function<float(double)> signal;
+        std::function<float (double)> signal;
     };
     const Case cases[] {
         { "a chord faded in over 300 ms", chord },
-        { "a chord with 12 dB of 6 Hz tremolo", [&](double t)
-          { return static_cast<float>(1.0 - 0.75 * (0.5 - 0.5 * std::cos(twoPi * 6.0 * t))) * chord(t); } },
-        { "a crescendo from -40 dBFS to full scale", [&](double t) { return static_cast<float>(std::pow(10.0, 2.0 * (t / 3.0 - 1.0))) * chord(t); } },
-        { "a 110 Hz tone with 6 Hz vibrato", [&](double t)
-          { return static_cast<float>(std::min(t / 0.3, 1.0)) * std::sin(twoPi * static_cast<float>(110.0 * t - 0.3 * std::cos(twoPi * 6.0 * t))); } },
+        { "a chord with 12 dB of 6 Hz tremolo",
+          [&] (double t)
+          { return static_cast<float> (1.0 - 0.75 * (0.5 - 0.5 * std::cos (twoPi * 6.0 * t))) * chord (t); } },
+        { "a crescendo from -40 dBFS to full scale",
+          [&] (double t) { return static_cast<float> (std::pow (10.0, 2.0 * (t / 3.0 - 1.0))) * chord (t); } },
+        { "a 110 Hz tone with 6 Hz vibrato",
+          [&] (double t)
+          {
+              return static_cast<float> (std::min (t / 0.3, 1.0))
+                  * std::sin (twoPi * static_cast<float> (110.0 * t - 0.3 * std::cos (twoPi * 6.0 * t)));
+          } },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.name);
-        EXPECT_TRUE(triggerFramesAfterStart(generate(3.0, c.signal)).empty());
+        SCOPED_TRACE (c.name);
+        EXPECT_TRUE (triggerFramesAfterStart (generate (3.0, c.signal)).empty());
     }
 }
 
-TEST(HitDetector, ReArmsOnlyAfterTheMinimumSpacing)
+TEST (HitDetector, ReArmsOnlyAfterTheMinimumSpacing)
 {
     struct Case
     {
@@ -227,53 +237,53 @@ TEST(HitDetector, ReArmsOnlyAfterTheMinimumSpacing)
     // A flam's grace note and main stroke 25 ms apart are two hits; 8 ms apart they are one.
     for (const Case c : { Case { 0.025, 2 }, Case { 0.008, 1 } })
     {
-        SCOPED_TRACE(c.gap);
-        auto s = generate(0.5, [](double) { return 0.0f; });
-        addHits(s, { 0.1 }, 0.1f, testRate, hat());
-        addHits(s, { 0.1 + c.gap }, 0.4f, testRate, hat());
-        EXPECT_EQ(triggerFrames(s).size(), c.triggers);
+        SCOPED_TRACE (c.gap);
+        auto s = generate (0.5, [] (double) { return 0.0f; });
+        addHits (s, { 0.1 }, 0.1f, testRate, hat());
+        addHits (s, { 0.1 + c.gap }, 0.4f, testRate, hat());
+        EXPECT_EQ (triggerFrames (s).size(), c.triggers);
     }
 }
 
-TEST(HitDetector, ResetAndANewSampleRateStartAfresh)
+TEST (HitDetector, ResetAndANewSampleRateStartAfresh)
 {
-    auto s = generate(0.8, [](double) { return 0.0f; });
-    addHits(s, { 0.05, 0.3, 0.31, 0.6 }, 0.5f, testRate, kick);
-    HitDetector fresh(testRate, 2);
-    const auto expected = triggerFrames(fresh, s);
+    auto s = generate (0.8, [] (double) { return 0.0f; });
+    addHits (s, { 0.05, 0.3, 0.31, 0.6 }, 0.5f, testRate, kick);
+    HitDetector fresh (testRate, 2);
+    const auto expected = triggerFrames (fresh, s);
 
-    HitDetector used(testRate, 2);
-    triggerFrames(used, s);
+    HitDetector used (testRate, 2);
+    triggerFrames (used, s);
     used.reset();
-    EXPECT_EQ(triggerFrames(used, s), expected);
+    EXPECT_EQ (triggerFrames (used, s), expected);
 
-    HitDetector elsewhere(96000.0, 2);
-    triggerFrames(elsewhere, s);
-    elsewhere.setSampleRate(testRate);
-    EXPECT_EQ(triggerFrames(elsewhere, s), expected);
+    HitDetector elsewhere (96000.0, 2);
+    triggerFrames (elsewhere, s);
+    elsewhere.setSampleRate (testRate);
+    EXPECT_EQ (triggerFrames (elsewhere, s), expected);
 
-    EXPECT_EQ(HitDetector(0.0, 2).getBlockLength(), HitDetector(44100.0, 2).getBlockLength());
+    EXPECT_EQ (HitDetector (0.0, 2).getBlockLength(), HitDetector (44100.0, 2).getBlockLength());
 }
 
-TEST(HitDetector, UsesOnlyTheChannelsItWasMadeFor)
+TEST (HitDetector, UsesOnlyTheChannelsItWasMadeFor)
 {
-    auto s = generate(0.5, [](double) { return 0.0f; });
-    addHits(s, { 0.1 }, 0.5f, testRate, kick);
+    auto s = generate (0.5, [] (double) { return 0.0f; });
+    addHits (s, { 0.1 }, 0.5f, testRate, kick);
 
     // A third channel beyond the detector's two is ignored; a mono detector hears the left one.
-    HitDetector stereo(testRate, 2);
-    HitDetector mono(testRate, 1);
+    HitDetector stereo (testRate, 2);
+    HitDetector mono (testRate, 1);
     int stereoTriggers = 0;
     int monoTriggers = 0;
     for (std::size_t n = 0; n < s.left.size(); ++n)
     {
         const float frame[] { 0.0f, 0.0f, s.left[n] };
-        stereoTriggers += stereo.process(frame, 3) ? 1 : 0;
+        stereoTriggers += stereo.process (frame, 3) ? 1 : 0;
         const float left[] { s.left[n], 0.0f };
-        monoTriggers += mono.process(left, 2) ? 1 : 0;
+        monoTriggers += mono.process (left, 2) ? 1 : 0;
     }
-    EXPECT_EQ(stereoTriggers, 0);
-    EXPECT_EQ(monoTriggers, 1);
+    EXPECT_EQ (stereoTriggers, 0);
+    EXPECT_EQ (monoTriggers, 1);
 }
 
 } // namespace velmora::orlune::test

@@ -16,18 +16,18 @@ namespace
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 constexpr float infinity = std::numeric_limits<float>::infinity();
 
-MotionLfo makeEnabledLfo(double sampleRate, LfoShape shape, float depth)
+MotionLfo makeEnabledLfo (double sampleRate, LfoShape shape, float depth)
 {
-    MotionLfo lfo(sampleRate);
-    lfo.setEnabled(true);
-    lfo.setShape(shape);
-    lfo.setDepth(depth);
+    MotionLfo lfo (sampleRate);
+    lfo.setEnabled (true);
+    lfo.setShape (shape);
+    lfo.setDepth (depth);
     return lfo;
 }
 
 // Calls between the first and the second phase wrap, i.e. one full cycle, or -1
 // when the phase does not wrap twice within the call limit.
-long measureCycleLength(MotionLfo& lfo)
+long measureCycleLength (MotionLfo& lfo)
 {
     constexpr long callLimit = 10000000;
     long firstWrapCall = 0;
@@ -45,35 +45,36 @@ long measureCycleLength(MotionLfo& lfo)
 }
 } // namespace
 
-TEST(TempoSyncDivisionFromIndex, MapsValidIndicesAndFallsBackToEighth)
+TEST (TempoSyncDivisionFromIndex, MapsValidIndicesAndFallsBackToEighth)
 {
     for (int index = 0; index <= 12; ++index)
-        EXPECT_EQ(static_cast<int>(tempoSyncDivisionFromIndex(index)), index);
+        EXPECT_EQ (static_cast<int> (tempoSyncDivisionFromIndex (index)), index);
     for (const int index : { 13, -1, 100, std::numeric_limits<int>::min() })
-        EXPECT_EQ(tempoSyncDivisionFromIndex(index), TempoSyncDivision::Eighth) << "index " << index;
+        EXPECT_EQ (tempoSyncDivisionFromIndex (index), TempoSyncDivision::Eighth) << "index " << index;
 }
 
-TEST(MotionLfo, BeatsPerDivision)
+TEST (MotionLfo, BeatsPerDivision)
 {
-    const std::vector<float> beats { 16.0f, 8.0f, 4.0f, 2.0f, 1.0f, 0.5f, 0.25f,
+    const std::vector<float> beats { 16.0f,  8.0f,        4.0f,        2.0f,        1.0f, 0.5f, 0.25f,
                                      0.125f, 2.0f / 3.0f, 1.0f / 3.0f, 1.0f / 6.0f, 1.5f, 0.75f };
     for (size_t i = 0; i < beats.size(); ++i)
-        EXPECT_FLOAT_EQ(MotionLfo::beatsForDivision(static_cast<TempoSyncDivision>(i)), beats[i]) << "division " << i;
-    EXPECT_FLOAT_EQ(MotionLfo::beatsForDivision(static_cast<TempoSyncDivision>(13)), 0.5f);
+        EXPECT_FLOAT_EQ (MotionLfo::beatsForDivision (static_cast<TempoSyncDivision> (i)), beats[i])
+            << "division " << i;
+    EXPECT_FLOAT_EQ (MotionLfo::beatsForDivision (static_cast<TempoSyncDivision> (13)), 0.5f);
 }
 
-TEST(MotionLfo, NewInstanceIsOffAtFourHertz)
+TEST (MotionLfo, NewInstanceIsOffAtFourHertz)
 {
-    const MotionLfo lfo(48000.0);
-    EXPECT_FALSE(lfo.isEnabled());
-    EXPECT_FLOAT_EQ(lfo.getDepth(), 0.5f);
-    EXPECT_EQ(lfo.getTempoDivision(), TempoSyncDivision::Eighth);
-    EXPECT_FLOAT_EQ(lfo.getBpm(), 120.0f);
-    EXPECT_FLOAT_EQ(lfo.getLfo().getFrequency(), 4.0f);
-    EXPECT_EQ(lfo.getLfo().getShape(), LfoShape::Sine);
+    const MotionLfo lfo (48000.0);
+    EXPECT_FALSE (lfo.isEnabled());
+    EXPECT_FLOAT_EQ (lfo.getDepth(), 0.5f);
+    EXPECT_EQ (lfo.getTempoDivision(), TempoSyncDivision::Eighth);
+    EXPECT_FLOAT_EQ (lfo.getBpm(), 120.0f);
+    EXPECT_FLOAT_EQ (lfo.getLfo().getFrequency(), 4.0f);
+    EXPECT_EQ (lfo.getLfo().getShape(), LfoShape::Sine);
 }
 
-TEST(MotionLfo, TempoSyncedFrequencies)
+TEST (MotionLfo, TempoSyncedFrequencies)
 {
     struct Case
     {
@@ -95,15 +96,15 @@ TEST(MotionLfo, TempoSyncedFrequencies)
     };
     for (const auto& c : cases)
     {
-        MotionLfo lfo(48000.0);
-        lfo.setBpm(c.bpm);
-        lfo.setTempoDivision(c.division);
-        EXPECT_FLOAT_EQ(lfo.getLfo().getFrequency(), c.hz)
-            << c.bpm << " bpm, division " << static_cast<int>(c.division);
+        MotionLfo lfo (48000.0);
+        lfo.setBpm (c.bpm);
+        lfo.setTempoDivision (c.division);
+        EXPECT_FLOAT_EQ (lfo.getLfo().getFrequency(), c.hz)
+            << c.bpm << " bpm, division " << static_cast<int> (c.division);
     }
 }
 
-TEST(MotionLfo, CycleLengthInSamples)
+TEST (MotionLfo, CycleLengthInSamples)
 {
     struct Case
     {
@@ -127,22 +128,22 @@ TEST(MotionLfo, CycleLengthInSamples)
     };
     for (const auto& c : cases)
     {
-        MotionLfo lfo = makeEnabledLfo(c.sampleRate, LfoShape::Saw, 1.0f);
-        lfo.setBpm(c.bpm);
-        lfo.setTempoDivision(c.division);
-        EXPECT_NEAR(static_cast<double>(measureCycleLength(lfo)), c.expectedSamples, c.tolerance)
-            << c.bpm << " bpm, division " << static_cast<int>(c.division) << ", " << c.sampleRate << " Hz";
+        MotionLfo lfo = makeEnabledLfo (c.sampleRate, LfoShape::Saw, 1.0f);
+        lfo.setBpm (c.bpm);
+        lfo.setTempoDivision (c.division);
+        EXPECT_NEAR (static_cast<double> (measureCycleLength (lfo)), c.expectedSamples, c.tolerance)
+            << c.bpm << " bpm, division " << static_cast<int> (c.division) << ", " << c.sampleRate << " Hz";
     }
 }
 
-TEST(MotionLfo, QuarterAt120BpmSquareFlipsEveryTwelveThousandCalls)
+TEST (MotionLfo, QuarterAt120BpmSquareFlipsEveryTwelveThousandCalls)
 {
-    MotionLfo lfo = makeEnabledLfo(48000.0, LfoShape::Square, 1.0f);
-    lfo.setTempoDivision(TempoSyncDivision::Quarter);
-    EXPECT_FLOAT_EQ(lfo.getLfo().getPhaseIncrement(), 2.0f / 48000.0f);
+    MotionLfo lfo = makeEnabledLfo (48000.0, LfoShape::Square, 1.0f);
+    lfo.setTempoDivision (TempoSyncDivision::Quarter);
+    EXPECT_FLOAT_EQ (lfo.getLfo().getPhaseIncrement(), 2.0f / 48000.0f);
 
     float previous = lfo.process();
-    EXPECT_EQ(previous, 1.0f);
+    EXPECT_EQ (previous, 1.0f);
     long lastFlip = 0;
     int flips = 0;
     for (long call = 1; flips < 4; ++call)
@@ -150,8 +151,8 @@ TEST(MotionLfo, QuarterAt120BpmSquareFlipsEveryTwelveThousandCalls)
         const float output = lfo.process();
         if (output != previous)
         {
-            EXPECT_NEAR(static_cast<double>(call - lastFlip), 12000.0, 2.0) << "flip " << flips;
-            EXPECT_EQ(output, -previous);
+            EXPECT_NEAR (static_cast<double> (call - lastFlip), 12000.0, 2.0) << "flip " << flips;
+            EXPECT_EQ (output, -previous);
             lastFlip = call;
             ++flips;
         }
@@ -159,18 +160,18 @@ TEST(MotionLfo, QuarterAt120BpmSquareFlipsEveryTwelveThousandCalls)
     }
 }
 
-TEST(MotionLfo, ClampsTempoAndDepth)
+TEST (MotionLfo, ClampsTempoAndDepth)
 {
     const std::vector<std::pair<float, float>> tempos {
-        { 97.5f, 97.5f }, { 20.0f, 20.0f }, { 300.0f, 300.0f }, { 10.0f, 20.0f },  { 1000.0f, 300.0f },
+        { 97.5f, 97.5f }, { 20.0f, 20.0f },   { 300.0f, 300.0f },   { 10.0f, 20.0f },     { 1000.0f, 300.0f },
         { 0.0f, 20.0f },  { -120.0f, 20.0f }, { infinity, 300.0f }, { -infinity, 20.0f }, { notANumber, 120.0f },
     };
     for (const auto& [requested, stored] : tempos)
     {
-        MotionLfo lfo(48000.0);
-        lfo.setBpm(requested);
-        EXPECT_FLOAT_EQ(lfo.getBpm(), stored) << "requested " << requested;
-        EXPECT_FLOAT_EQ(lfo.getLfo().getFrequency(), stored / 60.0f / 0.5f) << "requested " << requested;
+        MotionLfo lfo (48000.0);
+        lfo.setBpm (requested);
+        EXPECT_FLOAT_EQ (lfo.getBpm(), stored) << "requested " << requested;
+        EXPECT_FLOAT_EQ (lfo.getLfo().getFrequency(), stored / 60.0f / 0.5f) << "requested " << requested;
     }
 
     const std::vector<std::pair<float, float>> depths {
@@ -178,49 +179,49 @@ TEST(MotionLfo, ClampsTempoAndDepth)
     };
     for (const auto& [requested, stored] : depths)
     {
-        MotionLfo lfo(48000.0);
-        lfo.setDepth(requested);
-        EXPECT_FLOAT_EQ(lfo.getDepth(), stored) << "requested " << requested;
+        MotionLfo lfo (48000.0);
+        lfo.setDepth (requested);
+        EXPECT_FLOAT_EQ (lfo.getDepth(), stored) << "requested " << requested;
     }
 }
 
-TEST(MotionLfo, NanTempoDoesNotPoisonARunningOscillator)
+TEST (MotionLfo, NanTempoDoesNotPoisonARunningOscillator)
 {
-    MotionLfo lfo = makeEnabledLfo(48000.0, LfoShape::Sine, 1.0f);
-    lfo.setBpm(90.0f);
+    MotionLfo lfo = makeEnabledLfo (48000.0, LfoShape::Sine, 1.0f);
+    lfo.setBpm (90.0f);
     for (int i = 0; i < 1000; ++i)
         lfo.process();
     const float phaseBefore = lfo.getLfo().getPhase();
 
-    lfo.setBpm(notANumber);
-    EXPECT_FLOAT_EQ(lfo.getBpm(), 120.0f);
-    EXPECT_EQ(lfo.getLfo().getPhase(), phaseBefore);
+    lfo.setBpm (notANumber);
+    EXPECT_FLOAT_EQ (lfo.getBpm(), 120.0f);
+    EXPECT_EQ (lfo.getLfo().getPhase(), phaseBefore);
 
     for (int i = 0; i < 48000; ++i)
-        ASSERT_TRUE(std::isfinite(lfo.modulateWithEnvelope(0.0f, -1.0f, 1.0f, 1.0f))) << "call " << i;
-    EXPECT_NEAR(static_cast<double>(measureCycleLength(lfo)), 12000.0, 2.0);
+        ASSERT_TRUE (std::isfinite (lfo.modulateWithEnvelope (0.0f, -1.0f, 1.0f, 1.0f))) << "call " << i;
+    EXPECT_NEAR (static_cast<double> (measureCycleLength (lfo)), 12000.0, 2.0);
 }
 
-TEST(MotionLfo, DisabledLaneStandsStillAndResumesFromItsPhase)
+TEST (MotionLfo, DisabledLaneStandsStillAndResumesFromItsPhase)
 {
-    MotionLfo lfo = makeEnabledLfo(8000.0, LfoShape::Saw, 1.0f);
-    lfo.setBpm(240.0f); // 8 Hz at 8 kHz: increment 1/1000
+    MotionLfo lfo = makeEnabledLfo (8000.0, LfoShape::Saw, 1.0f);
+    lfo.setBpm (240.0f); // 8 Hz at 8 kHz: increment 1/1000
     for (int i = 0; i < 10; ++i)
         lfo.process();
     const float phase = lfo.getLfo().getPhase();
 
-    lfo.setEnabled(false);
-    EXPECT_EQ(lfo.process(), 0.0f);
-    EXPECT_EQ(lfo.modulationWithEnvelope(1.0f), 0.0f);
-    EXPECT_EQ(lfo.modulateWithEnvelope(5.0f, 0.0f, 1.0f, 1.0f), 5.0f);
-    EXPECT_EQ(lfo.modulateWithEnvelope(-5.0f, 0.0f, 1.0f, 1.0f), -5.0f);
-    EXPECT_EQ(lfo.getLfo().getPhase(), phase);
+    lfo.setEnabled (false);
+    EXPECT_EQ (lfo.process(), 0.0f);
+    EXPECT_EQ (lfo.modulationWithEnvelope (1.0f), 0.0f);
+    EXPECT_EQ (lfo.modulateWithEnvelope (5.0f, 0.0f, 1.0f, 1.0f), 5.0f);
+    EXPECT_EQ (lfo.modulateWithEnvelope (-5.0f, 0.0f, 1.0f, 1.0f), -5.0f);
+    EXPECT_EQ (lfo.getLfo().getPhase(), phase);
 
-    lfo.setEnabled(true);
-    EXPECT_FLOAT_EQ(lfo.process(), 2.0f * phase - 1.0f);
+    lfo.setEnabled (true);
+    EXPECT_FLOAT_EQ (lfo.process(), 2.0f * phase - 1.0f);
 }
 
-TEST(MotionLfo, EnvelopeScalesTheModulation)
+TEST (MotionLfo, EnvelopeScalesTheModulation)
 {
     struct Case
     {
@@ -233,13 +234,13 @@ TEST(MotionLfo, EnvelopeScalesTheModulation)
     };
     for (const auto& c : cases)
     {
-        MotionLfo lfo = makeEnabledLfo(48000.0, LfoShape::Square, 0.8f);
-        EXPECT_FLOAT_EQ(lfo.modulationWithEnvelope(c.envelope), c.expected) << "envelope " << c.envelope;
-        EXPECT_GT(lfo.getLfo().getPhase(), 0.0f) << "envelope " << c.envelope;
+        MotionLfo lfo = makeEnabledLfo (48000.0, LfoShape::Square, 0.8f);
+        EXPECT_FLOAT_EQ (lfo.modulationWithEnvelope (c.envelope), c.expected) << "envelope " << c.envelope;
+        EXPECT_GT (lfo.getLfo().getPhase(), 0.0f) << "envelope " << c.envelope;
     }
 }
 
-TEST(MotionLfo, ModulatedValueIsClampedToTheRange)
+TEST (MotionLfo, ModulatedValueIsClampedToTheRange)
 {
     struct Case
     {
@@ -262,31 +263,31 @@ TEST(MotionLfo, ModulatedValueIsClampedToTheRange)
     };
     for (const auto& c : cases)
     {
-        MotionLfo lfo = makeEnabledLfo(48000.0, c.shape, c.depth);
-        EXPECT_FLOAT_EQ(lfo.modulateWithEnvelope(c.base, c.min, c.max, c.envelope), c.expected)
+        MotionLfo lfo = makeEnabledLfo (48000.0, c.shape, c.depth);
+        EXPECT_FLOAT_EQ (lfo.modulateWithEnvelope (c.base, c.min, c.max, c.envelope), c.expected)
             << "base " << c.base << " range " << c.min << ".." << c.max << " envelope " << c.envelope;
-        EXPECT_GT(lfo.getLfo().getPhase(), 0.0f);
+        EXPECT_GT (lfo.getLfo().getPhase(), 0.0f);
     }
 }
 
-TEST(MotionLfo, PhaseSurvivesTempoAndSampleRateChangesButNotReset)
+TEST (MotionLfo, PhaseSurvivesTempoAndSampleRateChangesButNotReset)
 {
-    MotionLfo lfo = makeEnabledLfo(48000.0, LfoShape::Saw, 1.0f);
+    MotionLfo lfo = makeEnabledLfo (48000.0, LfoShape::Saw, 1.0f);
     for (int i = 0; i < 3000; ++i)
         lfo.process();
     const float phase = lfo.getLfo().getPhase();
-    ASSERT_GT(phase, 0.0f);
+    ASSERT_GT (phase, 0.0f);
 
-    lfo.setBpm(140.0f);
-    lfo.setTempoDivision(TempoSyncDivision::DottedEighth);
-    lfo.setSampleRate(96000.0);
-    lfo.setShape(LfoShape::Triangle);
-    EXPECT_EQ(lfo.getLfo().getPhase(), phase);
-    EXPECT_FLOAT_EQ(lfo.getLfo().getPhaseIncrement(), 140.0f / 60.0f / 0.75f / 96000.0f);
+    lfo.setBpm (140.0f);
+    lfo.setTempoDivision (TempoSyncDivision::DottedEighth);
+    lfo.setSampleRate (96000.0);
+    lfo.setShape (LfoShape::Triangle);
+    EXPECT_EQ (lfo.getLfo().getPhase(), phase);
+    EXPECT_FLOAT_EQ (lfo.getLfo().getPhaseIncrement(), 140.0f / 60.0f / 0.75f / 96000.0f);
 
     lfo.reset();
-    EXPECT_EQ(lfo.getLfo().getPhase(), 0.0f);
-    EXPECT_FLOAT_EQ(lfo.process(), -1.0f);
+    EXPECT_EQ (lfo.getLfo().getPhase(), 0.0f);
+    EXPECT_FLOAT_EQ (lfo.process(), -1.0f);
 }
 
 } // namespace velmora::orlune::test

@@ -11,10 +11,7 @@ namespace
 {
 
 /** One block of 100 ms holding a single 5 ms pulse at its start: one trigger event per block. */
-SignalBuffer pulseBlock()
-{
-    return steps (2, 4800, { { 0, 0.5f }, { 240, 0.0f } });
-}
+SignalBuffer pulseBlock() { return steps (2, 4800, { { 0, 0.5f }, { 240, 0.0f } }); }
 
 /** Plays one pulse and returns the engine both channels played it with. */
 SynthType playPulse (dsp::ProcessingEngine& engine, const EngineSettings& settings)
@@ -100,8 +97,8 @@ TEST (ProcessingEngineCycling, ATriggerSoundsLikeTheManualChoiceOfTheEngineAtThe
     {
         for (int position = 0; position < 7; ++position)
         {
-            SCOPED_TRACE (testing::Message() << "position " << position << (withMotion ? " with" : " without")
-                                             << " slot lanes");
+            SCOPED_TRACE (testing::Message()
+                          << "position " << position << (withMotion ? " with" : " without") << " slot lanes");
             auto engine = preparedEngine (2);
             for (int i = 0; i < position; ++i)
                 engine.advanceEngineCycle (0, 0);
@@ -149,8 +146,16 @@ TEST (ProcessingEngineCycling, ModeAndHoldChangesContinueFromTheStoredState)
         { "hold 8 with five events counted, then hold 2 moves at the next event",
           { { 0, 3, 0 }, { 0, 3, 0 }, { 0, 3, 0 }, { 0, 3, 0 }, { 0, 3, 0 }, { 0, 1, 1 }, { 0, 1, 1 }, { 0, 1, 2 } } },
         { "the ping-pong direction survives a sequential stretch",
-          { { 2, 0, 1 }, { 2, 0, 2 }, { 2, 0, 3 }, { 2, 0, 4 }, { 2, 0, 5 }, { 2, 0, 6 }, { 2, 0, 5 },
-            { 0, 0, 6 }, { 2, 0, 5 }, { 2, 0, 4 } } },
+          { { 2, 0, 1 },
+            { 2, 0, 2 },
+            { 2, 0, 3 },
+            { 2, 0, 4 },
+            { 2, 0, 5 },
+            { 2, 0, 6 },
+            { 2, 0, 5 },
+            { 0, 0, 6 },
+            { 2, 0, 5 },
+            { 2, 0, 4 } } },
         { "the random state survives other modes",
           { { 1, 0, 3 }, { 0, 0, 4 }, { 1, 0, 4 }, { 1, 0, 3 }, { 2, 0, 4 }, { 1, 0, 5 } } },
     };
@@ -177,14 +182,10 @@ TEST (ProcessingEngineCycling, SwitchingCyclingOffAndOnKeepsThePosition)
         int positionAfter;
     };
     const Step script[] = {
-        { true, 5, SynthType::Noise, 1 },
-        { true, 5, SynthType::Impulse, 2 },
-        { true, 0, SynthType::Fm, 3 },
+        { true, 5, SynthType::Noise, 1 },   { true, 5, SynthType::Impulse, 2 },   { true, 0, SynthType::Fm, 3 },
         { false, 9, SynthType::Fm, 3 },     // manual engine 9 wraps to FM; the position stands still
         { false, -1, SynthType::Click, 3 }, // -1 wraps to Click
-        { false, 5, SynthType::Air, 3 },
-        { true, 5, SynthType::Waveshape, 4 },
-        { true, 5, SynthType::Additive, 5 },
+        { false, 5, SynthType::Air, 3 },    { true, 5, SynthType::Waveshape, 4 }, { true, 5, SynthType::Additive, 5 },
     };
 
     auto engine = preparedEngine (2);
@@ -222,7 +223,7 @@ TEST (ProcessingEngineCycling, TheManualEngineIsInaudibleWhileCycling)
 TEST (ProcessingEngineCycling, IndicesWrapOntoTheSevenEngines)
 {
     const std::pair<int, SynthType> cases[] = {
-        { 0, SynthType::Noise }, { 6, SynthType::Click }, { 7, SynthType::Noise }, { 9, SynthType::Fm },
+        { 0, SynthType::Noise },  { 6, SynthType::Click },  { 7, SynthType::Noise },  { 9, SynthType::Fm },
         { -1, SynthType::Click }, { -7, SynthType::Noise }, { -8, SynthType::Click },
     };
     for (const auto& [index, type] : cases)

@@ -31,8 +31,8 @@ dsp::MotionSettings singleLane (MotionLane lane, float depth, int rateIndex = fo
 /** Runs constant levels (one per channel) through the engine with the synth silent and every stage
     transparent except the body gain, and returns the body gain each sample of channel 0 was given. */
 std::vector<float> bodyGainTrace (dsp::ProcessingEngine& engine, const dsp::MotionSettings* motion,
-                                  const std::vector<float>& levels, int numSamples,
-                                  const std::vector<int>& blockSizes, float baseGain)
+                                  const std::vector<float>& levels, int numSamples, const std::vector<int>& blockSizes,
+                                  float baseGain)
 {
     SignalBuffer buffer (static_cast<int> (levels.size()), numSamples);
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
@@ -114,7 +114,8 @@ TEST (ProcessingEngineMotion, EachLaneMovesItsOwnTargetWithinItsRange)
         {
             settings.*c.target = c.baseOverride.value_or (settings.*c.target);
             const float swing = 1.0f * c.depth * 0.25f;
-            expected.*c.target = std::clamp (settings.*c.target + swing * (c.maximum - c.minimum), c.minimum, c.maximum);
+            expected.*c.target =
+                std::clamp (settings.*c.target + swing * (c.maximum - c.minimum), c.minimum, c.maximum);
         }
 
         auto engine = preparedEngine (2);
@@ -158,7 +159,12 @@ TEST (ProcessingEngineMotion, TheInputEnvelopeScalesEveryLane)
 
 TEST (ProcessingEngineMotion, ModulatedValuesArriveEvery32SamplesCountedFromEachBlockStart)
 {
-    enum class Prelude { none, noMotion, otherLaneOnly };
+    enum class Prelude
+    {
+        none,
+        noMotion,
+        otherLaneOnly
+    };
     struct Case
     {
         const char* name;
@@ -206,15 +212,17 @@ TEST (ProcessingEngineMotion, ModulatedValuesArriveEvery32SamplesCountedFromEach
         for (int n = 0; n < numSamples; ++n)
             computed.push_back (mirror.modulateWithEnvelope (baseGain, bodyGainMin, bodyGainMax, 0.25f));
 
-        forEachBlock (numSamples, c.blockSizes, [&] (int start, int length)
-        {
-            for (int n = start; n < start + length; ++n)
-            {
-                const int lastUpdate = start + (n - start) / 32 * 32;
-                ASSERT_FLOAT_EQ (gains[static_cast<std::size_t> (n)], computed[static_cast<std::size_t> (lastUpdate)])
-                    << "sample " << n << " in the block starting at " << start;
-            }
-        });
+        forEachBlock (numSamples, c.blockSizes,
+                      [&] (int start, int length)
+                      {
+                          for (int n = start; n < start + length; ++n)
+                          {
+                              const int lastUpdate = start + (n - start) / 32 * 32;
+                              ASSERT_FLOAT_EQ (gains[static_cast<std::size_t> (n)],
+                                               computed[static_cast<std::size_t> (lastUpdate)])
+                                  << "sample " << n << " in the block starting at " << start;
+                          }
+                      });
     }
 }
 
@@ -227,12 +235,12 @@ TEST (ProcessingEngineMotion, LanesFollowTheTempoWithinItsLimits)
         int halfCycleSamples;
     };
     const Case cases[] = {
-        { 150.0f, 4, 9600 },   // 1/4 at 150 BPM: 2.5 Hz
-        { 120.0f, 9, 4000 },   // 1/8T: 6 Hz
-        { 97.5f, 2, 59077 },   // 1 bar: 0.40625 Hz
-        { 300.0f, 7, 600 },    // 1/32 at the fastest tempo: 40 Hz
-        { 1000.0f, 4, 4800 },  // clamped to 300 BPM: 5 Hz
-        { 5.0f, 6, 18000 },    // clamped to 20 BPM, 1/16: 1.33 Hz
+        { 150.0f, 4, 9600 },  // 1/4 at 150 BPM: 2.5 Hz
+        { 120.0f, 9, 4000 },  // 1/8T: 6 Hz
+        { 97.5f, 2, 59077 },  // 1 bar: 0.40625 Hz
+        { 300.0f, 7, 600 },   // 1/32 at the fastest tempo: 40 Hz
+        { 1000.0f, 4, 4800 }, // clamped to 300 BPM: 5 Hz
+        { 5.0f, 6, 18000 },   // clamped to 20 BPM, 1/16: 1.33 Hz
     };
 
     const float baseGain = 1.5f;

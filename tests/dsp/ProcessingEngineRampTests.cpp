@@ -11,7 +11,6 @@ namespace velmora::orlune::test
 namespace
 {
 
-
 constexpr int rampSamples = 960; // 20 ms at 48 kHz
 constexpr int blockSize = 256;
 constexpr float pi = 3.14159265358979f;
@@ -43,11 +42,12 @@ std::vector<float> render (const EngineSettings& before, const EngineSettings& a
 {
     auto engine = preparedEngine (2);
     auto buffer = testSignal (withHit);
-    forEachBlock (totalSamples, { blockSize }, [&] (int start, int length)
-    {
-        SignalBuffer block (buffer.getArrayOfWritePointers(), 2, start, length);
-        processBlock (engine, block, start < changeAt ? before : after);
-    });
+    forEachBlock (totalSamples, { blockSize },
+                  [&] (int start, int length)
+                  {
+                      SignalBuffer block (buffer.getArrayOfWritePointers(), 2, start, length);
+                      processBlock (engine, block, start < changeAt ? before : after);
+                  });
     const float* left = buffer.getReadPointer (0);
     return { left, left + totalSamples };
 }
@@ -77,7 +77,12 @@ TEST (ProcessingEngineRamps, AChangeOfAGainOrTheMixStepsTheSignalNoMoreThanItsOw
         { "sustain", [] (EngineSettings& s, bool after) { s.sustain = after ? 24.0f : -24.0f; } },
         { "body gain", [] (EngineSettings& s, bool after) { s.bodyGain = after ? 3.98f : 0.1f; } },
         { "body tilt", [] (EngineSettings& s, bool after) { s.bodyTilt = after ? 12.0f : -12.0f; } },
-        { "mix", [] (EngineSettings& s, bool after) { s.bodyGain = 3.0f; s.dryWet = after ? 1.0f : 0.0f; } },
+        { "mix",
+          [] (EngineSettings& s, bool after)
+          {
+              s.bodyGain = 3.0f;
+              s.dryWet = after ? 1.0f : 0.0f;
+          } },
         { "output gain", [] (EngineSettings& s, bool after) { s.outputGain = after ? 3.98f : 0.1f; } },
         { "synth level", [] (EngineSettings& s, bool after) { s.synthLevel = after ? 3.0f : 0.05f; }, true },
     };

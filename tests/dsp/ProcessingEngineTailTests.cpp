@@ -8,11 +8,11 @@ namespace velmora::orlune::test
 namespace
 {
 
-
-double tail (float level, int engine, bool cycling, const dsp::MotionSettings* motion = nullptr,
-             float noiseMs = 50.0f, float impulseHz = 1000.0f, float resonance = 0.7f)
+double tail (float level, int engine, bool cycling, const dsp::MotionSettings* motion = nullptr, float noiseMs = 50.0f,
+             float impulseHz = 1000.0f, float resonance = 0.7f)
 {
-    return dsp::ProcessingEngine::tailSeconds (engineTestRate, level, engine, cycling, noiseMs, impulseHz, resonance, motion);
+    return dsp::ProcessingEngine::tailSeconds (engineTestRate, level, engine, cycling, noiseMs, impulseHz, resonance,
+                                               motion);
 }
 
 dsp::MotionSettings withLane (dsp::MotionLane lane)
@@ -44,7 +44,8 @@ TEST (ProcessingEngineTail, CoversWhatTheMotionLanesCanReach)
     EXPECT_DOUBLE_EQ (tail (0.5f, 0, false, &slotA, 20.0f), 0.5) << "the noise duration may swing to 500 ms";
 
     const auto slotB = withLane (dsp::MotionLane::SynthParamB);
-    EXPECT_GT (tail (0.5f, 1, false, &slotB, 50.0f, 1000.0f, 0.0f), tail (0.5f, 1, false, nullptr, 50.0f, 1000.0f, 0.0f))
+    EXPECT_GT (tail (0.5f, 1, false, &slotB, 50.0f, 1000.0f, 0.0f),
+               tail (0.5f, 1, false, nullptr, 50.0f, 1000.0f, 0.0f))
         << "the resonance may swing up";
 }
 

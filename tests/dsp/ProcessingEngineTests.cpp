@@ -109,7 +109,8 @@ TEST (ProcessingEngineFlow, ProcessesOnlyChannelsThatAreBothPreparedAndPresent)
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << c.preparedChannels << " prepared, " << c.bufferChannels << " in the buffer");
+        SCOPED_TRACE (testing::Message() << c.preparedChannels << " prepared, " << c.bufferChannels
+                                         << " in the buffer");
         const int processed = std::min (c.preparedChannels, c.bufferChannels);
         const auto input = drumHits (c.bufferChannels, 3 * hitPeriod / 2, hitPeriod);
         EngineSettings settings;
@@ -252,11 +253,7 @@ TEST (ProcessingEngineTriggers, ARiseSoonAfterAHitIsPartOfIt)
         int expectedTriggerEvents;
     };
     const Case cases[] = {
-        { 3, 1 },
-        { triggerWindowSamples, 1 },
-        { 719, 1 },
-        { 721, 2 },
-        { 3000, 2 },
+        { 3, 1 }, { triggerWindowSamples, 1 }, { 719, 1 }, { 721, 2 }, { 3000, 2 },
     };
 
     for (const auto& c : cases)
@@ -287,7 +284,8 @@ TEST (ProcessingEngineTriggers, AKickUnderAHeldBassTriggers)
         const float t = static_cast<float> (n) / 48000.0f;
         const float bass = std::min (t / 0.3f, 1.0f) * 0.4f * std::sin (6.2831853f * 55.0f * t);
         const float k = n >= kickStart ? static_cast<float> (n - kickStart) / 48000.0f : -1.0f;
-        const float body = 0.2f * std::exp (-k / 0.1f) * std::sin (6.2831853f * (50.0f * k + 3.0f * (1.0f - std::exp (-k / 0.03f))));
+        const float body =
+            0.2f * std::exp (-k / 0.1f) * std::sin (6.2831853f * (50.0f * k + 3.0f * (1.0f - std::exp (-k / 0.03f))));
         const float click = k < 0.002f ? 0.1f * std::sin (6.2831853f * 3000.0f * k) : 0.0f;
         const float kick = k >= 0.0f ? body + click : 0.0f;
         for (int ch = 0; ch < 2; ++ch)
@@ -312,7 +310,9 @@ TEST (ProcessingEngineFlow, NonFiniteInputIsProcessedAsSilence)
     const float badValues[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                                 -std::numeric_limits<float>::infinity() };
     // (channel, sample): inside a hit, on one channel only, on both channels at once, at a block start.
-    const std::pair<int, int> badSamples[] = { { 0, 30 }, { 1, 30 }, { 0, 2000 }, { 1, 2000 }, { 1, 5000 }, { 0, 6144 } };
+    const std::pair<int, int> badSamples[] = {
+        { 0, 30 }, { 1, 30 }, { 0, 2000 }, { 1, 2000 }, { 1, 5000 }, { 0, 6144 }
+    };
 
     dsp::MotionSettings motion;
     for (auto& lane : motion.lanes)

@@ -62,9 +62,9 @@ TEST (ParameterCatalogue, EntriesKeepTheirInvariants)
 
 TEST (ParameterCatalogue, MotionGroupsFollowOnePattern)
 {
-    const char* prefixes[] = { "mot_atk", "mot_sus", "mot_bgain", "mot_btilt", "mot_bdamp",
-                               "mot_slevel", "mot_sdecay", "mot_spa", "mot_spb" };
-    const char* labels[] = { "Attack", "Sustain", "Body Gain", "Body Tilt", "Body Damp",
+    const char* prefixes[] = { "mot_atk",    "mot_sus",    "mot_bgain", "mot_btilt", "mot_bdamp",
+                               "mot_slevel", "mot_sdecay", "mot_spa",   "mot_spb" };
+    const char* labels[] = { "Attack",      "Sustain",     "Body Gain",     "Body Tilt",    "Body Damp",
                              "Synth Level", "Synth Decay", "Synth Param A", "Synth Param B" };
     const auto& all = parameters::allParameters();
 
@@ -95,8 +95,10 @@ TEST (ParameterCatalogue, MotionGroupsFollowOnePattern)
 
 TEST (ParameterCatalogue, OptionListsMatchTheEngineAndShortNamesMatchTheOptions)
 {
-    EXPECT_EQ (parameters::findParameter ("syn_engine")->choices.size(), static_cast<size_t> (velmora::orlune::dsp::synthTypeCount));
-    EXPECT_EQ (parameters::findParameter ("eng_cycle_mode")->choices.size(), static_cast<size_t> (velmora::orlune::dsp::cycleModeCount));
+    EXPECT_EQ (parameters::findParameter ("syn_engine")->choices.size(),
+               static_cast<size_t> (velmora::orlune::dsp::synthTypeCount));
+    EXPECT_EQ (parameters::findParameter ("eng_cycle_mode")->choices.size(),
+               static_cast<size_t> (velmora::orlune::dsp::cycleModeCount));
 
     for (const auto& definition : parameters::allParameters())
     {
@@ -122,8 +124,10 @@ TEST (ParameterCatalogue, EveryGeneratorHasASlotASettingAndAtMostOneSettingPerSl
         for (auto slot : { parameters::MotionSlot::A, parameters::MotionSlot::B })
         {
             const auto& all = parameters::allParameters();
-            const auto count = std::count_if (all.begin(), all.end(), [&] (const auto& definition)
-                                              { return definition.generator == generator && definition.motionSlot == slot; });
+            const auto count =
+                std::count_if (all.begin(), all.end(),
+                               [&] (const auto& definition)
+                               { return definition.generator == generator && definition.motionSlot == slot; });
             EXPECT_LE (count, 1) << generator;
         }
     }
@@ -147,7 +151,9 @@ TEST (ParameterCatalogue, PresetKeysAndMotionGroupsAreUnique)
     for (const auto& group : groups)
     {
         EXPECT_TRUE (laneKeys.insert (group.presetKey).second) << group.presetKey;
-        EXPECT_NE (parameters::findParameter (parameters::motionParameterId (group.prefix, parameters::LaneMember::Shape)), nullptr);
+        EXPECT_NE (
+            parameters::findParameter (parameters::motionParameterId (group.prefix, parameters::LaneMember::Shape)),
+            nullptr);
     }
 }
 
@@ -174,7 +180,12 @@ TEST (ParameterCatalogue, FindParameterMatchesExactIdentifiersOnly)
 
 TEST (ParameterValueText, FormatsEachDisplayKind)
 {
-    struct Case { const char* id; float value; const char* text; };
+    struct Case
+    {
+        const char* id;
+        float value;
+        const char* text;
+    };
     const Case cases[] = {
         { "attack", -3.0f, "-3.0 dB" },
         { "sustain", 0.0f, "0.0 dB" },
@@ -212,7 +223,12 @@ TEST (ParameterValueText, GainTextOfNonPositiveOrNaNIsFloored)
 
 TEST (ParameterValueText, TypedTextIsReadInTheDisplayedUnits)
 {
-    struct Case { const char* id; const char* text; float expected; };
+    struct Case
+    {
+        const char* id;
+        const char* text;
+        float expected;
+    };
     const Case cases[] = {
         { "body_gain", "0.0 dB", 1.0f },
         { "body_gain", "-6", 0.50118723f },
@@ -272,9 +288,15 @@ TEST (HostParameters, BuiltByKindWithVersionHintOne)
 
         switch (definition.kind)
         {
-            case ParameterKind::Bool:   EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (parameter.get()), nullptr); break;
-            case ParameterKind::Choice: EXPECT_NE (dynamic_cast<juce::AudioParameterChoice*> (parameter.get()), nullptr); break;
-            case ParameterKind::Float:  EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (parameter.get()), nullptr); break;
+            case ParameterKind::Bool:
+                EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (parameter.get()), nullptr);
+                break;
+            case ParameterKind::Choice:
+                EXPECT_NE (dynamic_cast<juce::AudioParameterChoice*> (parameter.get()), nullptr);
+                break;
+            case ParameterKind::Float:
+                EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (parameter.get()), nullptr);
+                break;
         }
     }
 }

@@ -67,12 +67,14 @@ TEST (CorpusReplay, DeeplyNestedInputsAreRefused)
     blob.writeByte (0);
 
     velmora::orlune::test::StateBlobChecker stateChecker;
-    EXPECT_EQ (stateChecker.check (static_cast<const std::uint8_t*> (blob.getData()), blob.getDataSize()), std::nullopt);
+    EXPECT_EQ (stateChecker.check (static_cast<const std::uint8_t*> (blob.getData()), blob.getDataSize()),
+               std::nullopt);
 
     // The checker also loads the document as a preset file.
     const auto document = "{\"motion\": " + arrays + "}";
     velmora::orlune::test::PresetDocumentChecker presetChecker;
-    EXPECT_EQ (presetChecker.check (reinterpret_cast<const std::uint8_t*> (document.toRawUTF8()), document.getNumBytesAsUTF8()),
+    EXPECT_EQ (presetChecker.check (reinterpret_cast<const std::uint8_t*> (document.toRawUTF8()),
+                                    document.getNumBytesAsUTF8()),
                std::nullopt);
 }
 

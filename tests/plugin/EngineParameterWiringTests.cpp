@@ -6,9 +6,9 @@
 #include "dsp/EngineParameters.h"
 #include "dsp/ProcessingEngine.h"
 #include "parameters/ParameterDefinitions.h"
+#include "parameters/ParameterValues.h"
 #include "plugin/EngineParameterReader.h"
 #include "plugin/PluginProcessor.h"
-#include "parameters/ParameterValues.h"
 #include "presets/FactoryPresets.h"
 #include "support/DrumSignal.h"
 
@@ -24,18 +24,18 @@ namespace velmora::orlune::test
 namespace
 {
 
-
 /** ProcessingEngine::process's arguments after the buffer, in order. */
-const char* const processArguments[] = {
-    "attack", "sustain", "body_gain", "body_tilt", "body_damp", "syn_level", "syn_decay", "syn_engine",
-    "syn_noise_dur", "syn_imp_freq", "syn_imp_res", "syn_fm_ratio", "syn_fm_index", "syn_ws_drive", "syn_ws_tone",
-    "syn_add_bright", "syn_add_inharm", "syn_air_freq", "syn_air_bw", "syn_click_pitch", "syn_click_sweep",
-    "dry_wet", "output_gain", "eng_cycle_en", "eng_cycle_mode", "eng_cycle_hold"
-};
+const char* const processArguments[] = { "attack",          "sustain",       "body_gain",   "body_tilt",
+                                         "body_damp",       "syn_level",     "syn_decay",   "syn_engine",
+                                         "syn_noise_dur",   "syn_imp_freq",  "syn_imp_res", "syn_fm_ratio",
+                                         "syn_fm_index",    "syn_ws_drive",  "syn_ws_tone", "syn_add_bright",
+                                         "syn_add_inharm",  "syn_air_freq",  "syn_air_bw",  "syn_click_pitch",
+                                         "syn_click_sweep", "dry_wet",       "output_gain", "eng_cycle_en",
+                                         "eng_cycle_mode",  "eng_cycle_hold" };
 
 /** The motion lanes' identifier prefixes in MotionLane order, and the follower's parameters. */
-const char* const lanePrefixes[] = { "mot_atk", "mot_sus", "mot_bgain", "mot_btilt", "mot_bdamp",
-                                     "mot_slevel", "mot_sdecay", "mot_spa", "mot_spb" };
+const char* const lanePrefixes[] = { "mot_atk",    "mot_sus",    "mot_bgain", "mot_btilt", "mot_bdamp",
+                                     "mot_slevel", "mot_sdecay", "mot_spa",   "mot_spb" };
 const char* const laneSuffixes[] = { "_en", "_rate", "_depth", "_shape" };
 const char* const followerParameters[] = { "env_sens", "env_attack", "env_release" };
 
@@ -62,8 +62,9 @@ std::vector<float> flatten (const dsp::MotionSettings& settings)
 {
     std::vector<float> values;
     for (const auto& lane : settings.lanes)
-        values.insert (values.end(), { lane.enabled ? 1.0f : 0.0f, static_cast<float> (lane.rateIndex), lane.depth,
-                                       static_cast<float> (lane.shapeIndex) });
+        values.insert (values.end(),
+                       { lane.enabled ? 1.0f : 0.0f, static_cast<float> (lane.rateIndex), lane.depth,
+                         static_cast<float> (lane.shapeIndex) });
     values.insert (values.end(), { settings.envSensitivity, settings.envAttackMs, settings.envReleaseMs });
     return values;
 }
@@ -154,7 +155,8 @@ TEST_F (EngineParameterWiring, EachLaneAndFollowerParameterArrivesInItsOwnMotion
 TEST_F (EngineParameterWiring, EveryParameterReachesTheEngine)
 {
     const auto lanes = std::size (lanePrefixes) * std::size (laneSuffixes);
-    EXPECT_EQ (std::size (processArguments) + lanes + std::size (followerParameters), parameters::allParameters().size());
+    EXPECT_EQ (std::size (processArguments) + lanes + std::size (followerParameters),
+               parameters::allParameters().size());
 }
 
 TEST_F (EngineParameterWiring, DefaultsArriveAsTheCatalogueStates)
@@ -231,10 +233,12 @@ TEST (SynthMotionSlots, EachLaneMovesTheSettingTheCatalogueNamesForIt)
             EXPECT_FALSE (outputDependsOn (*moved, generator, lane)) << moved->id << " is not what its lane moves";
 
             // The generator's other setting, which this lane leaves alone, still changes the sound.
-            const auto other = slot == parameters::MotionSlot::A ? parameters::MotionSlot::B : parameters::MotionSlot::A;
+            const auto other =
+                slot == parameters::MotionSlot::A ? parameters::MotionSlot::B : parameters::MotionSlot::A;
             if (const auto* unmoved = parameters::slotParameter (generator, other))
             {
-                EXPECT_TRUE (outputDependsOn (*unmoved, generator, lane)) << unmoved->id << " is moved by the other lane";
+                EXPECT_TRUE (outputDependsOn (*unmoved, generator, lane))
+                    << unmoved->id << " is moved by the other lane";
             }
         }
     }

@@ -35,11 +35,13 @@ std::vector<float> fingerprint (int program, double sampleRate)
     velmora::orlune::test::prepareProcessor (processor, sampleRate, blockSize);
 
     const int numSamples = static_cast<int> (seconds * sampleRate);
-    auto buffer = velmora::orlune::test::drumHits<juce::AudioBuffer<float>> (2, numSamples, static_cast<int> (0.27 * sampleRate), 1, sampleRate);
+    auto buffer = velmora::orlune::test::drumHits<juce::AudioBuffer<float>> (
+        2, numSamples, static_cast<int> (0.27 * sampleRate), 1, sampleRate);
     juce::MidiBuffer midi;
     for (int start = 0; start < numSamples; start += blockSize)
     {
-        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start, std::min (blockSize, numSamples - start));
+        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start,
+                                        std::min (blockSize, numSamples - start));
         processor.processBlock (block, midi);
     }
 
@@ -69,8 +71,8 @@ std::string key (int program, double sampleRate)
 std::map<std::string, std::vector<float>> storedFingerprints()
 {
     std::map<std::string, std::vector<float>> stored;
-    std::istringstream lines (juce::File (ORLUNE_TEST_DATA_DIR).getChildFile ("golden-fingerprints.txt")
-                                  .loadFileAsString().toStdString());
+    std::istringstream lines (
+        juce::File (ORLUNE_TEST_DATA_DIR).getChildFile ("golden-fingerprints.txt").loadFileAsString().toStdString());
     for (std::string line; std::getline (lines, line);)
     {
         std::istringstream fields (line);

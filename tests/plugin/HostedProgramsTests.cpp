@@ -10,7 +10,6 @@
 namespace velmora::orlune::test
 {
 
-
 namespace
 {
 
@@ -30,7 +29,8 @@ std::unique_ptr<juce::XmlElement> pluginState (juce::AudioPluginInstance& plugin
 {
     juce::MemoryBlock hostState;
     plugin.getStateInformation (hostState);
-    const auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+    const auto hostXml =
+        juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
     if (hostXml == nullptr || hostXml->getChildByName ("IComponent") == nullptr)
         return nullptr;
 
@@ -44,7 +44,8 @@ std::unique_ptr<juce::XmlElement> pluginState (juce::AudioPluginInstance& plugin
     if (start == std::string::npos || end == std::string::npos)
         return nullptr;
 
-    return juce::parseXML (juce::String::fromUTF8 (bytes.data() + start, static_cast<int> (end + endTag.size() - start)));
+    return juce::parseXML (
+        juce::String::fromUTF8 (bytes.data() + start, static_cast<int> (end + endTag.size() - start)));
 }
 
 juce::String valueOf (const juce::XmlElement& state, const juce::String& id)
@@ -141,9 +142,9 @@ TEST (HostedPrograms, ARestoreMakesEveryParameterReportTheValueTheStateHolds)
     {
         const float plain = valueOf (*state, juce::String (catalogue[i].id)).getFloatValue();
         const auto& choices = catalogue[i].choices;
-        held.push_back (isSwitch (i) ? plain
-                        : ! choices.empty() ? plain / static_cast<float> (choices.size() - 1)
-                                            : parameter (i)->getValue());
+        held.push_back (isSwitch (i)            ? plain
+                            : ! choices.empty() ? plain / static_cast<float> (choices.size() - 1)
+                                                : parameter (i)->getValue());
     }
 
     for (size_t i = 0; i < catalogue.size(); ++i)

@@ -14,7 +14,6 @@
 namespace velmora::orlune::test
 {
 
-
 namespace
 {
 
@@ -117,8 +116,8 @@ TEST (HostedReliability, AutomatingEveryParameterInSmallBlocksKeepsTheOutputFini
                 {
                     const float y = buffer.getSample (ch, n);
                     ASSERT_TRUE (std::isfinite (y) && std::abs (y) <= ceiling)
-                        << "round " << round << ", after setting " << parameters::allParameters()[static_cast<size_t> (index)].id
-                        << ": " << y;
+                        << "round " << round << ", after setting "
+                        << parameters::allParameters()[static_cast<size_t> (index)].id << ": " << y;
                 }
             outputPeak = std::max (outputPeak, buffer.getMagnitude (0, blockSize));
             ++blocksChecked;

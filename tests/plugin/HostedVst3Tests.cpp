@@ -11,7 +11,6 @@
 namespace velmora::orlune::test
 {
 
-
 namespace
 {
 
@@ -80,9 +79,8 @@ TEST_F (HostedVst3, ExposesTheCatalogueInOrder)
 
         EXPECT_EQ (parameter->getName (100), juce::String (definition.name));
 
-
-        const float normalisedDefault = (definition.defaultValue - definition.minValue)
-                                        / (definition.maxValue - definition.minValue);
+        const float normalisedDefault =
+            (definition.defaultValue - definition.minValue) / (definition.maxValue - definition.minValue);
         EXPECT_NEAR (parameter->getDefaultValue(), normalisedDefault, 1.0e-6f);
         EXPECT_NEAR (parameter->getValue(), normalisedDefault, 1.0e-6f);
 
@@ -159,8 +157,8 @@ TEST_F (HostedVst3, ReportsATailThatCoversTheRingOfTheSynthesizedLayer)
     plugin->prepareToPlay (rate, 512);
     hostParameter ("syn_engine")->setValue (1.0f / 6.0f); // the filtered impulse
     hostParameter ("syn_level")->setValue (1.0f);
-    hostParameter ("syn_imp_freq")->setValue (0.0f);      // 100 Hz
-    hostParameter ("syn_imp_res")->setValue (1.0f);       // rings longest
+    hostParameter ("syn_imp_freq")->setValue (0.0f); // 100 Hz
+    hostParameter ("syn_imp_res")->setValue (1.0f);  // rings longest
 
     // One hit, then silence: the layer rings on after the last input sample.
     juce::AudioBuffer<float> buffer (2, static_cast<int> (3.0 * rate));

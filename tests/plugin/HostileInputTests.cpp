@@ -48,14 +48,15 @@ const std::vector<HostileSignal>& hostileSignals()
         { "subnormals", [] (int, long long n) { return n % 2 == 0 ? 1.0e-40f : -1.4e-45f; } },
         { "full-scale square", [] (int, long long n) { return (n / 32) % 2 == 0 ? 1.0f : -1.0f; } },
         { "DC", [] (int, long long) { return 1.0f; } },
-        { "mixed", [] (int ch, long long n)
+        { "mixed",
+          [] (int ch, long long n)
           {
               switch ((n + ch) % 5)
               {
-                  case 0:  return notANumber;
-                  case 1:  return infinity;
-                  case 2:  return -1.0e30f;
-                  case 3:  return 1.0e-42f;
+                  case 0: return notANumber;
+                  case 1: return infinity;
+                  case 2: return -1.0e30f;
+                  case 3: return 1.0e-42f;
                   default: return 0.5f;
               }
           } },
@@ -73,7 +74,8 @@ const std::vector<Settings>& settingsToTry()
 {
     static const std::vector<Settings> settings {
         { "defaults", [] (OrluneAudioProcessor&) {} },
-        { "everything at full gain with motion and cycling", [] (OrluneAudioProcessor& p)
+        { "everything at full gain with motion and cycling",
+          [] (OrluneAudioProcessor& p)
           {
               velmora::orlune::test::setPlain (p, "attack", 15.0f);
               velmora::orlune::test::setPlain (p, "sustain", 24.0f);
@@ -86,7 +88,8 @@ const std::vector<Settings>& settingsToTry()
               velmora::orlune::test::setPlain (p, "output_gain", 4.0f);
               velmora::orlune::test::enableMotionAndCycling (p);
           } },
-        { "dry only at full output gain", [] (OrluneAudioProcessor& p)
+        { "dry only at full output gain",
+          [] (OrluneAudioProcessor& p)
           {
               velmora::orlune::test::setPlain (p, "dry_wet", 0.0f);
               velmora::orlune::test::setPlain (p, "output_gain", 4.0f);
@@ -125,7 +128,7 @@ protected:
         juce::AudioBuffer<float> buffer (2, blockSize);
         float outputPeak = 0.0f;
         // A block size of 0 means a single empty block.
-        for (int done = 0; done < numSamples; done += blockSize > 0 ? blockSize : numSamples)
+        for (int done = 0; done<numSamples; done += blockSize> 0 ? blockSize : numSamples)
         {
             fill (buffer);
             processor.processBlock (buffer, midi);
@@ -161,26 +164,35 @@ TEST_F (HostileInput, OutputStaysFiniteAndBelowTheCeilingAndRecoversOnTheNextCle
                     velmora::orlune::test::DrumHits hits;
 
                     const auto context = std::string (settings.name) + ", " + signal.name + ", " + std::to_string (rate)
-                                       + " Hz, blocks of " + std::to_string (blockSize);
+                        + " Hz, blocks of " + std::to_string (blockSize);
                     long long position = 0;
-                    run (processor, blockSize, 4096, [&] (juce::AudioBuffer<float>& buffer)
-                         {
-                             for (int n = 0; n < buffer.getNumSamples(); ++n, ++position)
-                                 for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-                                     buffer.setSample (ch, n, signal.sample (ch, position));
-                         }, context);
+                    run (
+                        processor, blockSize, 4096,
+                        [&] (juce::AudioBuffer<float>& buffer)
+                        {
+                            for (int n = 0; n < buffer.getNumSamples(); ++n, ++position)
+                                for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                                    buffer.setSample (ch, n, signal.sample (ch, position));
+                        },
+                        context);
 
                     // The next clean block is safe and carries sound again.
-                    const float cleanPeak = run (processor, 512, 512, [&] (auto& buffer) { hits.fill (buffer); },
-                                                 context + ", clean block");
+                    const float cleanPeak = run (
+                        processor, 512, 512, [&] (auto& buffer) { hits.fill (buffer); }, context + ", clean block");
                     EXPECT_GT (cleanPeak, 0.01f) << context << ", clean block";
                 }
 }
 
 TEST_F (HostileInput, AbsurdHostTemposChangeNothingUnsafe)
 {
-    const double tempos[] = { 0.0, -120.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                              -std::numeric_limits<double>::infinity(), 1.0e6, 1.0e-9, std::numeric_limits<double>::max(),
+    const double tempos[] = { 0.0,
+                              -120.0,
+                              std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              1.0e6,
+                              1.0e-9,
+                              std::numeric_limits<double>::max(),
                               std::numeric_limits<double>::denorm_min() };
 
     OrluneAudioProcessor processor;
@@ -195,14 +207,18 @@ TEST_F (HostileInput, AbsurdHostTemposChangeNothingUnsafe)
         processor.setPlayHead (&playHead);
 
         for (const int blockSize : { 1, 7, 512 })
-            run (processor, blockSize, 24000, [&] (auto& buffer) { hits.fill (buffer); }, "tempo " + std::to_string (tempo));
+            run (
+                processor, blockSize, 24000, [&] (auto& buffer) { hits.fill (buffer); },
+                "tempo " + std::to_string (tempo));
 
         const float published = processor.editorFeed.snapshot().readings.bpm;
         EXPECT_TRUE (std::isfinite (published) && published > 0.0f) << published;
     }
 
     processor.setPlayHead (nullptr);
-    EXPECT_GT (run (processor, 512, 4800, [&] (auto& buffer) { hits.fill (buffer); }, "after the absurd tempos"), 0.01f);
+    EXPECT_GT (run (
+                   processor, 512, 4800, [&] (auto& buffer) { hits.fill (buffer); }, "after the absurd tempos"),
+               0.01f);
 }
 
 /** Gives every parameter the same normalised value the way a plug-in wrapper passes on a host's
@@ -234,7 +250,9 @@ TEST_F (HostileInput, InfiniteAndOutOfRangeParameterValuesFromTheHostAreHeldInRa
         }
 
         velmora::orlune::test::DrumHits hits;
-        run (processor, 480, 9600, [&] (auto& buffer) { hits.fill (buffer); }, "host value " + std::to_string (hostValue));
+        run (
+            processor, 480, 9600, [&] (auto& buffer) { hits.fill (buffer); },
+            "host value " + std::to_string (hostValue));
     }
 }
 
@@ -247,17 +265,22 @@ TEST_F (HostileInput, NaNParameterValuesFromTheHostDoNotReachTheAudio)
     velmora::orlune::test::DrumHits hits;
 
     applyHostValueToEveryParameter (processor, notANumber);
-    run (processor, 480, 4800, [&] (auto& buffer) { hits.fill (buffer); }, "NaN host values");
+    run (
+        processor, 480, 4800, [&] (auto& buffer) { hits.fill (buffer); }, "NaN host values");
 
     applyHostValueToEveryParameter (processor, 0.5f);
-    EXPECT_GT (run (processor, 480, 4800, [&] (auto& buffer) { hits.fill (buffer); }, "valid host values again"), 0.01f);
+    EXPECT_GT (run (
+                   processor, 480, 4800, [&] (auto& buffer) { hits.fill (buffer); }, "valid host values again"),
+               0.01f);
 }
 
 /** The largest finite floats, positive on the left and negative on the right. */
 void fillWithLargestFloats (juce::AudioBuffer<float>& buffer)
 {
-    juce::FloatVectorOperations::fill (buffer.getWritePointer (0), std::numeric_limits<float>::max(), buffer.getNumSamples());
-    juce::FloatVectorOperations::fill (buffer.getWritePointer (1), std::numeric_limits<float>::lowest(), buffer.getNumSamples());
+    juce::FloatVectorOperations::fill (buffer.getWritePointer (0), std::numeric_limits<float>::max(),
+                                       buffer.getNumSamples());
+    juce::FloatVectorOperations::fill (buffer.getWritePointer (1), std::numeric_limits<float>::lowest(),
+                                       buffer.getNumSamples());
 }
 
 TEST_F (HostileInput, LargestFloatsThroughTheDryPathStayBelowTheCeiling)
@@ -271,7 +294,9 @@ TEST_F (HostileInput, LargestFloatsThroughTheDryPathStayBelowTheCeiling)
 
     EXPECT_GT (run (processor, 512, 4096, fillWithLargestFloats, "largest floats"), limiterThreshold);
     velmora::orlune::test::DrumHits hits;
-    EXPECT_GT (run (processor, 512, 512, [&] (auto& buffer) { hits.fill (buffer); }, "clean block"), 0.01f);
+    EXPECT_GT (run (
+                   processor, 512, 512, [&] (auto& buffer) { hits.fill (buffer); }, "clean block"),
+               0.01f);
 }
 
 // Input near the largest float would overflow the body's tilt filter at full body gain and tilt;
@@ -286,7 +311,9 @@ TEST_F (HostileInput, LargestFloatsThroughTheWetPathDoNotPoisonIt)
 
     run (processor, 512, 4096, fillWithLargestFloats, "largest floats");
     velmora::orlune::test::DrumHits hits;
-    EXPECT_GT (run (processor, 512, 512, [&] (auto& buffer) { hits.fill (buffer); }, "clean block"), 0.01f);
+    EXPECT_GT (run (
+                   processor, 512, 512, [&] (auto& buffer) { hits.fill (buffer); }, "clean block"),
+               0.01f);
 }
 
 TEST (SoftLimiterWithHugeInput, StaysFiniteBelowTheCeilingAndKeepsItsSign)

@@ -9,7 +9,6 @@
 namespace velmora::orlune::test
 {
 
-
 namespace
 {
 
@@ -69,7 +68,7 @@ TEST (Lv2Description, OptionsCarryTheirPlainValues)
         for (size_t i = 0; i < definition.choices.size(); ++i)
         {
             const auto point = "rdfs:label \"" + juce::String (definition.choices[i]) + "\" ;\n\t\trdf:value "
-                               + juce::String (static_cast<int> (i)) + " ;";
+                + juce::String (static_cast<int> (i)) + " ;";
             EXPECT_TRUE (block.contains (point)) << point << "\nin\n" << block;
         }
     }

@@ -116,10 +116,10 @@ TEST_F (ProcessorFixture, WaveformKeepsTheLargestMagnitudeAndClamps)
     prepare();
     juce::AudioBuffer<float> buffer (2, 32);
     buffer.clear();
-    buffer.setSample (0, 0, 0.5f);   // point 0: 0.5 then -0.5 keeps the first
+    buffer.setSample (0, 0, 0.5f); // point 0: 0.5 then -0.5 keeps the first
     buffer.setSample (1, 1, -0.5f);
-    buffer.setSample (1, 2, -1.3f);  // point 1: clamped to -1
-    buffer.setSample (0, 5, 0.2f);   // point 2: the other channel is larger
+    buffer.setSample (1, 2, -1.3f); // point 1: clamped to -1
+    buffer.setSample (0, 5, 0.2f);  // point 2: the other channel is larger
     buffer.setSample (1, 4, -0.3f);
 
     processor.processBlock (buffer, midi);
@@ -161,9 +161,18 @@ TEST_F (ProcessorFixture, WaveformIsTheSampleBySampleSearch)
 {
     prepare();
     // Few distinct values, so segments hold ties of either sign, NaN, infinities and denormals.
-    const float values[] = { 0.25f, -0.25f, 0.5f, -0.5f, -0.0f, 0.0f, 1.0e-40f, -1.0e-40f,
-                             std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                             -2.0f, 0.125f };
+    const float values[] = { 0.25f,
+                             -0.25f,
+                             0.5f,
+                             -0.5f,
+                             -0.0f,
+                             0.0f,
+                             1.0e-40f,
+                             -1.0e-40f,
+                             std::numeric_limits<float>::quiet_NaN(),
+                             std::numeric_limits<float>::infinity(),
+                             -2.0f,
+                             0.125f };
     juce::Random random (7);
     for (const int blockSize : { 512, 37, 16, 3, 1000 })
     {
@@ -179,7 +188,8 @@ TEST_F (ProcessorFixture, WaveformIsTheSampleBySampleSearch)
             processor.processBlock (buffer, midi);
             const auto input = processor.editorFeed.snapshot().input;
             for (size_t i = 0; i < 16; ++i)
-                ASSERT_EQ (std::signbit (input[i]), std::signbit (expected[i])) << blockSize << " " << trial << " " << i;
+                ASSERT_EQ (std::signbit (input[i]), std::signbit (expected[i]))
+                    << blockSize << " " << trial << " " << i;
             ASSERT_EQ (input, expected) << blockSize << " " << trial;
         }
     }
@@ -221,7 +231,13 @@ TEST_F (ProcessorFixture, HostTempoIsUsedOnlyWhenValid)
     juce::AudioBuffer<float> buffer (2, 64);
     buffer.clear();
 
-    struct Case { std::optional<double> tempo; bool hasPlayHead; float bpm; bool available; };
+    struct Case
+    {
+        std::optional<double> tempo;
+        bool hasPlayHead;
+        float bpm;
+        bool available;
+    };
     const Case cases[] = {
         { std::nullopt, false, 120.0f, false },
         { 97.5, true, 97.5f, true },

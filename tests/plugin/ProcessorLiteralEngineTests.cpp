@@ -63,7 +63,8 @@ double worstDeviation (int presetIndex, double sampleRate, double seconds)
         }
         for (int ch = 0; ch < 2; ++ch)
             for (int n = 0; n < blockSize; ++n)
-                worst = std::max (worst, std::abs (static_cast<double> (fast.getSample (ch, n)) - reference.getSample (ch, n)));
+                worst = std::max (
+                    worst, std::abs (static_cast<double> (fast.getSample (ch, n)) - reference.getSample (ch, n)));
     }
     return worst;
 }

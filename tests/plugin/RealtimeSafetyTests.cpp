@@ -38,12 +38,12 @@ void add (AllocationCounts& sum, const AllocationCounts& counts)
 std::string describe (const AllocationCounts& counts)
 {
     return "operator new " + std::to_string (counts.operatorNew) + ", operator delete "
-         + std::to_string (counts.operatorDelete) + ", malloc/calloc/realloc " + std::to_string (counts.mallocFamily)
-         + ", free " + std::to_string (counts.free);
+        + std::to_string (counts.operatorDelete) + ", malloc/calloc/realloc " + std::to_string (counts.mallocFamily)
+        + ", free " + std::to_string (counts.free);
 }
 
 /** Keeps the compiler from removing an allocation whose result is never used. */
-void escape (void* pointer) { asm volatile ("" : : "g"(pointer) : "memory"); }
+void escape (void* pointer) { asm volatile("" : : "g"(pointer) : "memory"); }
 
 class RealtimeSafety : public ::testing::Test
 {
@@ -81,14 +81,16 @@ TEST (AllocationCounter, CountsOnlyOnTheArmedThread)
     // The other thread allocates while this one counts; it is started beforehand, since starting a
     // thread allocates on the starting thread.
     std::atomic<int> step { 0 };
-    std::thread other ([&step]
-    {
-        while (step.load() != 1) std::this_thread::yield();
-        auto* object = new std::vector<int> (1000);
-        escape (object);
-        delete object;
-        step.store (2);
-    });
+    std::thread other (
+        [&step]
+        {
+            while (step.load() != 1)
+                std::this_thread::yield();
+            auto* object = new std::vector<int> (1000);
+            escape (object);
+            delete object;
+            step.store (2);
+        });
 
     AllocationCounts armed;
     {
@@ -104,7 +106,8 @@ TEST (AllocationCounter, CountsOnlyOnTheArmedThread)
         std::free (block);
 
         step.store (1);
-        while (step.load() != 2) std::this_thread::yield();
+        while (step.load() != 2)
+            std::this_thread::yield();
         armed = counting.counts();
     }
     other.join();
@@ -139,9 +142,10 @@ TEST_F (RealtimeSafety, EveryFactoryPresetWithMotionAndCyclingAtEveryRateAndBloc
 
             for (const int blockSize : blockSizes)
             {
-                const auto counts = processCounting (blockSize, juce::jmax (2 * maximumBlockSize, static_cast<int> (rate / 10)));
-                EXPECT_EQ (counts.total(), 0u) << processor.getProgramName (program) << " at " << rate << " Hz, blocks of "
-                                               << blockSize << ": " << describe (counts);
+                const auto counts =
+                    processCounting (blockSize, juce::jmax (2 * maximumBlockSize, static_cast<int> (rate / 10)));
+                EXPECT_EQ (counts.total(), 0u) << processor.getProgramName (program) << " at " << rate
+                                               << " Hz, blocks of " << blockSize << ": " << describe (counts);
             }
         }
     }
@@ -166,16 +170,17 @@ TEST_F (RealtimeSafety, WhilePresetsAndStatesAreAppliedFromAnotherThread)
 
     std::atomic<bool> stop { false };
     std::atomic<int> changesApplied { 0 };
-    std::thread messageThread ([&]
-    {
-        for (int i = 0; ! stop.load(); ++i)
+    std::thread messageThread (
+        [&]
         {
-            processor.setCurrentProgram (i % processor.getNumPrograms());
-            const auto& state = states[static_cast<size_t> (i) % states.size()];
-            processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-            changesApplied.fetch_add (1);
-        }
-    });
+            for (int i = 0; ! stop.load(); ++i)
+            {
+                processor.setCurrentProgram (i % processor.getNumPrograms());
+                const auto& state = states[static_cast<size_t> (i) % states.size()];
+                processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+                changesApplied.fetch_add (1);
+            }
+        });
 
     processor.setPlayHead (&playHead);
     AllocationCounts total;

@@ -33,19 +33,25 @@ TEST (StateXmlCheck, TheStateAsThePluginWritesItIsPlain)
     juce::MemoryBlock blob;
     processor.getStateInformation (blob);
 
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (blob.getData()) + 8, static_cast<int> (blob.getSize()) - 8);
+    const auto text =
+        juce::String::fromUTF8 (static_cast<const char*> (blob.getData()) + 8, static_cast<int> (blob.getSize()) - 8);
     ASSERT_TRUE (text.contains ("&amp;")) << text;
     EXPECT_TRUE (isPlainStateXml (text.toRawUTF8())) << text;
 }
 
 TEST (StateXmlCheck, AcceptsPlainXmlAndRefusesWhatTheStateNeverHolds)
 {
-    const struct { std::string text; bool plain; } cases[] = {
+    const struct
+    {
+        std::string text;
+        bool plain;
+    } cases[] = {
         { R"(<?xml version="1.0"?><P a="1"/>)", true },
         { "<P/>", true },
         { " \n<!-- c --><P b = 'x' c=\"&lt;&gt;&amp;&quot;&apos;&#65;&#x1F600;\"><Q/>text &#10;<!-- -->"
-          "<![CDATA[<not><a><tag>]]></P >", true },
-        { "<P>unterminated root</Q> trailing <ignored", true },  // end tags are not matched by name
+          "<![CDATA[<not><a><tag>]]></P >",
+          true },
+        { "<P>unterminated root</Q> trailing <ignored", true }, // end tags are not matched by name
         { "<P/><?ignored after the root?>", true },
         // Processing instructions and document types.
         { R"(<??><S c=""><??>p)", false },

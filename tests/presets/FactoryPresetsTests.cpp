@@ -17,7 +17,6 @@ namespace velmora::orlune::test
 namespace
 {
 
-
 std::string toString (std::string_view text) { return std::string (text); }
 
 const presets::ParameterOverride* findOverride (const presets::FactoryPresetDefinition& preset, std::string_view id)
@@ -31,7 +30,11 @@ const presets::ParameterOverride* findOverride (const presets::FactoryPresetDefi
 
 TEST (FactoryPresetTable, NamesAndOverrideCountsInIndexOrder)
 {
-    const struct { const char* name; std::size_t overrides; } expected[] = {
+    const struct
+    {
+        const char* name;
+        std::size_t overrides;
+    } expected[] = {
         { "Init", 0 },          { "Punchy Drums", 14 }, { "Snap Gate", 18 },
         { "Soft Lift", 27 },    { "Click Trace", 26 },  { "FM Knock", 31 },
         { "Dust Machine", 30 }, { "Cycle Sketch", 48 }, { "Evolving Texture", 29 },
@@ -148,11 +151,16 @@ TEST_F (ApplyFactoryPresetTest, ResetsEveryParameterThenWritesTheOverrides)
 
 TEST_F (ApplyFactoryPresetTest, SelectedSettingsOfSomePresets)
 {
-    const struct { int preset; const char* id; float value; } cases[] = {
-        { 0, "syn_engine", 0.0f },   { 0, "dry_wet", 1.0f },         { 0, "output_gain", 1.0f },
-        { 7, "eng_cycle_en", 1.0f }, { 7, "eng_cycle_mode", 2.0f },  { 7, "eng_cycle_hold", 1.0f },
+    const struct
+    {
+        int preset;
+        const char* id;
+        float value;
+    } cases[] = {
+        { 0, "syn_engine", 0.0f },      { 0, "dry_wet", 1.0f },         { 0, "output_gain", 1.0f },
+        { 7, "eng_cycle_en", 1.0f },    { 7, "eng_cycle_mode", 2.0f },  { 7, "eng_cycle_hold", 1.0f },
         { 6, "mot_bdamp_shape", 4.0f }, { 6, "mot_btilt_shape", 4.0f }, { 6, "mot_slevel_shape", 4.0f },
-        { 6, "mot_spa_shape", 4.0f },   { 6, "mot_atk_en", 0.0f },       { 1, "syn_level", 0.12589255f },
+        { 6, "mot_spa_shape", 4.0f },   { 6, "mot_atk_en", 0.0f },      { 1, "syn_level", 0.12589255f },
         { 5, "body_gain", 1.1885022f }, { 3, "mot_bdamp_rate", 11.0f }, { 8, "output_gain", 1.4125376f },
     };
 
@@ -195,7 +203,8 @@ TEST_F (ApplyFactoryPresetTest, NotifiesTheHostOfEveryResetAndEveryOverride)
     {
         counter.changes = 0;
         presets::applyFactoryPreset (state, index);
-        EXPECT_EQ (counter.changes, 65 + static_cast<int> (presets::factoryPresetAt (index)->overrides.size())) << index;
+        EXPECT_EQ (counter.changes, 65 + static_cast<int> (presets::factoryPresetAt (index)->overrides.size()))
+            << index;
     }
 
     counter.changes = 0;

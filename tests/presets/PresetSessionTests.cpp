@@ -11,7 +11,6 @@ namespace velmora::orlune::test
 namespace
 {
 
-
 class PresetSessionTest : public ::testing::Test
 {
 protected:
@@ -31,10 +30,16 @@ TEST_F (PresetSessionTest, ANameSelectsTheFactoryProgramOfThatNameAndTellsTheHos
     EXPECT_EQ (session.currentName(), "Init");
     EXPECT_EQ (session.currentProgram(), 0);
 
-    const struct { const char* name; const char* current; int program; } cases[] {
-        { "Snap Gate", "Snap Gate", 2 }, { "  Cycle Sketch\t", "Cycle Sketch", 7 }, { "   ", "Untitled", 0 },
-        { "snap gate", "snap gate", 0 }, { "Kick", "Kick", 0 }
-    };
+    const struct
+    {
+        const char* name;
+        const char* current;
+        int program;
+    } cases[] { { "Snap Gate", "Snap Gate", 2 },
+                { "  Cycle Sketch\t", "Cycle Sketch", 7 },
+                { "   ", "Untitled", 0 },
+                { "snap gate", "snap gate", 0 },
+                { "Kick", "Kick", 0 } };
 
     for (const auto& c : cases)
     {

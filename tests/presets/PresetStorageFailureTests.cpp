@@ -5,9 +5,9 @@
 // therefore run on a thread that has given up the capabilities that override permissions
 // (capabilities belong to a thread on Linux, so the rest of the test run keeps them).
 
-#include "support/PresetTestSupport.h"
 #include "plugin/PluginProcessor.h"
 #include "presets/PresetStorage.h"
+#include "support/PresetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,23 +27,23 @@ namespace velmora::orlune::test
 namespace
 {
 
-
 /** Runs work on a thread without the capabilities to override file permissions and ownership. */
 template <typename Work>
 void runBoundByFilePermissions (Work work)
 {
-    std::thread thread ([&work]
-    {
-        __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
-        __user_cap_data_struct data[2] {};
-        ASSERT_EQ (::syscall (SYS_capget, &header, data), 0);
+    std::thread thread (
+        [&work]
+        {
+            __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+            __user_cap_data_struct data[2] {};
+            ASSERT_EQ (::syscall (SYS_capget, &header, data), 0);
 
-        for (const int capability : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER })
-            data[capability / 32].effective &= ~(1u << (capability % 32));
+            for (const int capability : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER })
+                data[capability / 32].effective &= ~(1u << (capability % 32));
 
-        ASSERT_EQ (::syscall (SYS_capset, &header, data), 0);
-        work();
-    });
+            ASSERT_EQ (::syscall (SYS_capset, &header, data), 0);
+            work();
+        });
     thread.join();
 }
 
@@ -100,18 +100,20 @@ TEST_F (PresetStorageFailure, AReadOnlyPresetFolderIsReportedAndItsFilesAreKept)
 
     ASSERT_TRUE (presets::applyFactoryPreset (state, 7));
     std::optional<presets::PresetSaveResult> replaced, added;
-    runBoundByFilePermissions ([&]
-    {
-        replaced = presets::saveTamselPresetFile (state, "Kick", folder);
-        added = presets::saveTamselPresetFile (state, "Snare", folder);
-    });
+    runBoundByFilePermissions (
+        [&]
+        {
+            replaced = presets::saveTamselPresetFile (state, "Kick", folder);
+            added = presets::saveTamselPresetFile (state, "Snare", folder);
+        });
 
     ASSERT_TRUE (replaced && added);
     EXPECT_FALSE (replaced->success);
     EXPECT_EQ (replaced->file, existing.file);
     EXPECT_EQ (replaced->errorMessage, "Could not write preset file: " + existing.file.getFullPathName());
     EXPECT_FALSE (added->success);
-    EXPECT_EQ (added->errorMessage, "Could not write preset file: " + folder.getChildFile ("Snare.orlune").getFullPathName());
+    EXPECT_EQ (added->errorMessage,
+               "Could not write preset file: " + folder.getChildFile ("Snare.orlune").getFullPathName());
 
     EXPECT_EQ (contentsOf (existing.file), existingText);
     EXPECT_EQ (namesInside (folder), juce::StringArray ({ "Kick.orlune" })) << "no temporary or new file appeared";
@@ -132,11 +134,12 @@ TEST_F (PresetStorageFailure, AReadOnlyApplicationDataFolderKeepsTheLastUsedReco
 
     bool recorded = true;
     juce::String readBack;
-    runBoundByFilePermissions ([&]
-    {
-        recorded = presets::saveLastUsedPresetName ("Snap Gate");
-        readBack = presets::loadLastUsedPresetName();
-    });
+    runBoundByFilePermissions (
+        [&]
+        {
+            recorded = presets::saveLastUsedPresetName ("Snap Gate");
+            readBack = presets::loadLastUsedPresetName();
+        });
 
     EXPECT_FALSE (recorded);
     EXPECT_EQ (readBack, "Soft Lift");
@@ -159,7 +162,6 @@ TEST_F (PresetStorageFailure, AnUnreadablePresetFileChangesNothing)
     EXPECT_FALSE (loaded->success);
     EXPECT_EQ (loaded->errorMessage, "Preset JSON root must be an object");
     EXPECT_EQ (snapshotValues (state), before);
-
 }
 
 } // namespace velmora::orlune::test

@@ -1,9 +1,9 @@
 #include "presets/PresetStorage.h"
 
-#include "support/PresetTestSupport.h"
 #include "parameters/ParameterDefinitions.h"
 #include "plugin/PluginProcessor.h"
 #include "presets/FactoryPresets.h"
+#include "support/PresetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,6 @@ namespace velmora::orlune::test
 
 namespace
 {
-
 
 juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
 
@@ -98,12 +97,16 @@ juce::StringArray folderContents (const juce::File& folder)
 
 const std::vector<juce::String> factoryNamesInLibraryOrder = {
     "Click Trace", "Cycle Sketch", "Dust Machine", "Evolving Texture", "FM Knock",
-    "Init", "Punchy Drums", "Snap Gate", "Soft Lift",
+    "Init",        "Punchy Drums", "Snap Gate",    "Soft Lift",
 };
 
 TEST (PresetFileName, IsTheNameWithoutReservedCharactersTrimmedWithTheExtension)
 {
-    const struct { const char* name; const char* fileName; } cases[] = {
+    const struct
+    {
+        const char* name;
+        const char* fileName;
+    } cases[] = {
         { "  My: Kick?  ", "My Kick.orlune" },
         { "***", "Untitled.orlune" },
         { "   ", "Untitled.orlune" },
@@ -116,7 +119,10 @@ TEST (PresetFileName, IsTheNameWithoutReservedCharactersTrimmedWithTheExtension)
         { "~Kick", "~Kick.orlune" },
         { "../up", "..up.orlune" },
         { ".hidden", ".hidden.orlune" },
-        { "Gr\xc3\xbc\xc3\x9f" "e \xf0\x9f\xa5\x81", "Gr\xc3\xbc\xc3\x9f" "e \xf0\x9f\xa5\x81.orlune" },
+        { "Gr\xc3\xbc\xc3\x9f"
+          "e \xf0\x9f\xa5\x81",
+          "Gr\xc3\xbc\xc3\x9f"
+          "e \xf0\x9f\xa5\x81.orlune" },
         { "Kick.orlune", "Kick.orlune.orlune" },
     };
 
@@ -154,7 +160,10 @@ protected:
         return file;
     }
 
-    presets::PresetSaveResult save (const juce::String& name) { return presets::saveTamselPresetFile (state, name, folder()); }
+    presets::PresetSaveResult save (const juce::String& name)
+    {
+        return presets::saveTamselPresetFile (state, name, folder());
+    }
 
     const juce::File& folder() const { return temporaryFolder.get(); }
 
@@ -274,8 +283,9 @@ TEST_F (PresetStorageTest, UserPresetsAreThePresetFilesOfTheFolderNamedByTheirDo
 
     const auto entries = presets::listTamselUserPresets (folder());
 
-    EXPECT_EQ (entryNames (entries),
-               (std::vector<juce::String> { "", "Bass", "Blank", "Broken", "Hidden", "List", "Nested", "Number", "Soft" }));
+    EXPECT_EQ (
+        entryNames (entries),
+        (std::vector<juce::String> { "", "Bass", "Blank", "Broken", "Hidden", "List", "Nested", "Number", "Soft" }));
     for (const auto& entry : entries)
     {
         EXPECT_FALSE (entry.isFactory);
@@ -399,8 +409,13 @@ TEST_F (PresetStorageTest, AFolderWhereThePresetFileShouldBeIsLeftAlone)
 
 TEST_F (PresetStorageTest, LoadingAMissingOrInvalidFileChangesNothing)
 {
-    const struct { juce::File file; juce::String message; } cases[] = {
-        { folder().getChildFile ("Missing.orlune"), "Preset file does not exist: " + folder().getChildFile ("Missing.orlune").getFullPathName() },
+    const struct
+    {
+        juce::File file;
+        juce::String message;
+    } cases[] = {
+        { folder().getChildFile ("Missing.orlune"),
+          "Preset file does not exist: " + folder().getChildFile ("Missing.orlune").getFullPathName() },
         { writeFile ("Broken.orlune", "{ not json"), "Preset JSON root must be an object" },
         { writeFile ("Empty.orlune", ""), "Preset JSON root must be an object" },
         { writeFile ("Typed.orlune", R"({"attack": "loud"})"), "Expected numeric preset field: attack" },

@@ -1,9 +1,9 @@
 #include "presets/TamselPresetFormat.h"
 
-#include "support/PresetTestSupport.h"
 #include "parameters/ParameterDefinitions.h"
 #include "plugin/PluginProcessor.h"
 #include "presets/FactoryPresets.h"
+#include "support/PresetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@ namespace velmora::orlune::test
 
 namespace
 {
-
 
 // The document's keys and the parameters they carry, in written order: the format shared with the
 // companion application.
@@ -50,9 +49,9 @@ const std::vector<std::pair<const char*, const char*>> documentScalars = {
 };
 
 const std::vector<std::pair<const char*, const char*>> documentLanes = {
-    { "attack", "mot_atk" },           { "sustain", "mot_sus" },         { "body_gain", "mot_bgain" },
-    { "body_tilt", "mot_btilt" },      { "body_damp", "mot_bdamp" },     { "synth_level", "mot_slevel" },
-    { "synth_decay", "mot_sdecay" },   { "synth_param_a", "mot_spa" },   { "synth_param_b", "mot_spb" },
+    { "attack", "mot_atk" },         { "sustain", "mot_sus" },       { "body_gain", "mot_bgain" },
+    { "body_tilt", "mot_btilt" },    { "body_damp", "mot_bdamp" },   { "synth_level", "mot_slevel" },
+    { "synth_decay", "mot_sdecay" }, { "synth_param_a", "mot_spa" }, { "synth_param_b", "mot_spb" },
 };
 
 bool isEngineCycling (const std::string& id) { return id.rfind ("eng_cycle_", 0) == 0; }
@@ -91,7 +90,11 @@ protected:
 
 TEST_F (TamselPresetFormatTest, MalformedDocumentsAreRejectedWithTheirMessageAndChangeNothing)
 {
-    const struct { const char* json; const char* message; } cases[] = {
+    const struct
+    {
+        const char* json;
+        const char* message;
+    } cases[] = {
         { "", "Preset JSON root must be an object" },
         { "not json", "Preset JSON root must be an object" },
         { R"({"attack": 3)", "Preset JSON root must be an object" },
@@ -136,9 +139,10 @@ TEST_F (TamselPresetFormatTest, MalformedDocumentsAreRejectedWithTheirMessageAnd
 TEST_F (TamselPresetFormatTest, DocumentsTheReaderCannotTakeSafelyAreNotParsed)
 {
     // An object holding arrays, `depth` levels in all.
-    const auto nested = [] (int depth) {
+    const auto nested = [] (int depth)
+    {
         return "{\"name\": \"Deep\", \"extra\": " + juce::String::repeatedString ("[", depth - 1)
-             + juce::String::repeatedString ("]", depth - 1) + "}";
+            + juce::String::repeatedString ("]", depth - 1) + "}";
     };
 
     EXPECT_TRUE (presets::parsePresetJson (nested (presets::maxPresetJsonDepth)).isObject());
@@ -192,7 +196,11 @@ TEST_F (TamselPresetFormatTest, AnEmptyObjectResetsEveryParameterIncludingCyclin
 
 TEST_F (TamselPresetFormatTest, OnlyTheListedValuesDifferFromTheDefaults)
 {
-    const struct { const char* json; std::vector<std::pair<std::string, float>> changed; } cases[] = {
+    const struct
+    {
+        const char* json;
+        std::vector<std::pair<std::string, float>> changed;
+    } cases[] = {
         { R"({"name": "Grit", "synth_engine": 3})", { { "syn_engine", 3.0f } } },
         { R"({"body_damping": 0.25, "envelope_attack": 42})", { { "body_damp", 0.25f }, { "env_attack", 42.0f } } },
         // An empty lane object and an absent lane both leave the lane at its defaults.
@@ -210,7 +218,8 @@ TEST_F (TamselPresetFormatTest, OnlyTheListedValuesDifferFromTheDefaults)
           { { "mot_atk_en", 1.0f } } },
         // Out-of-range values are held at the ends of the range; option indices snap to the nearest.
         { R"({"output_gain": 10, "attack": -100})", { { "output_gain", 3.9810717f }, { "attack", -15.0f } } },
-        { R"({"output_gain": 1e300, "body_tilt": -1e300})", { { "output_gain", 3.9810717f }, { "body_tilt", -12.0f } } },
+        { R"({"output_gain": 1e300, "body_tilt": -1e300})",
+          { { "output_gain", 3.9810717f }, { "body_tilt", -12.0f } } },
         { R"({"synth_engine": 2.6})", { { "syn_engine", 3.0f } } },
         { R"({"synth_engine": 2.4})", { { "syn_engine", 2.0f } } },
         { R"({"synth_engine": 99, "motion": {"attack": {"rate": 40, "shape": -3}}})",
@@ -233,7 +242,11 @@ TEST_F (TamselPresetFormatTest, OnlyTheListedValuesDifferFromTheDefaults)
 
 TEST_F (TamselPresetFormatTest, ThePresetNameIsTheNameMemberOnlyWhenItIsAString)
 {
-    const struct { const char* json; const char* name; } cases[] = {
+    const struct
+    {
+        const char* json;
+        const char* name;
+    } cases[] = {
         { R"({"name": "Grit"})", "Grit" },
         { R"({"name": "  padded  "})", "  padded  " },
         { R"({"name": 5})", "" },
@@ -275,7 +288,8 @@ TEST_F (TamselPresetFormatTest, WritesOneLineWithTheMembersInTheirFixedOrder)
     EXPECT_EQ (memberNames (document), expectedRoot);
     EXPECT_EQ (memberNames (document["motion"]), expectedMotion);
     for (const auto& [key, prefix] : documentLanes)
-        EXPECT_EQ (memberNames (document["motion"][key]), juce::StringArray ({ "enabled", "rate", "depth", "shape" })) << key;
+        EXPECT_EQ (memberNames (document["motion"][key]), juce::StringArray ({ "enabled", "rate", "depth", "shape" }))
+            << key;
 }
 
 TEST_F (TamselPresetFormatTest, WritesPlainValuesThatReadBackToTheSameFloats)
@@ -322,7 +336,8 @@ TEST_F (TamselPresetFormatTest, WritingThenReadingKeepsEveryDocumentParameter)
 {
     int position = 0;
     for (const auto& definition : parameters::allParameters())
-        ASSERT_TRUE (parameters::setPlainParameterValue (state, juce::String (definition.id), distinctValue (definition, position++)));
+        ASSERT_TRUE (parameters::setPlainParameterValue (state, juce::String (definition.id),
+                                                         distinctValue (definition, position++)));
 
     const auto written = snapshotValues (state);
     const auto json = presets::createTamselPresetJson (state, "Round Trip");
@@ -347,7 +362,8 @@ TEST_F (TamselPresetFormatTest, NamesSurviveWritingAndReading)
         "Say \"hi\"",
         "back\\slash\\",
         "C:\\Presets\\\"Kick\"",
-        "Gr\xc3\xbc\xc3\x9f" "e \xe2\x80\x93 \xe6\x97\xa5\xe6\x9c\xac",
+        "Gr\xc3\xbc\xc3\x9f"
+        "e \xe2\x80\x93 \xe6\x97\xa5\xe6\x9c\xac",
         "Drum \xf0\x9f\xa5\x81 \xf0\x9d\x84\x9e",
         "tab\tand\nnew line",
         "{\"name\": \"inner\"}",

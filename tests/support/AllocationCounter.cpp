@@ -10,19 +10,19 @@
 // The sanitizers bring their own malloc; replacing it underneath them would hide their checks, so
 // with a sanitizer only operator new and delete are counted.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  #define ORLUNE_COUNT_MALLOC 0
+#define ORLUNE_COUNT_MALLOC 0
 #elif defined(__has_feature)
-  #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-    #define ORLUNE_COUNT_MALLOC 0
-  #endif
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define ORLUNE_COUNT_MALLOC 0
+#endif
 #endif
 
 #ifndef ORLUNE_COUNT_MALLOC
-  #if defined(__GLIBC__)
-    #define ORLUNE_COUNT_MALLOC 1
-  #else
-    #define ORLUNE_COUNT_MALLOC 0
-  #endif
+#if defined(__GLIBC__)
+#define ORLUNE_COUNT_MALLOC 1
+#else
+#define ORLUNE_COUNT_MALLOC 0
+#endif
 #endif
 
 namespace

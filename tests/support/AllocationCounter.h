@@ -16,7 +16,7 @@ struct AllocationCounts
 {
     std::size_t operatorNew = 0;
     std::size_t operatorDelete = 0;
-    std::size_t mallocFamily = 0;   // malloc, calloc and realloc
+    std::size_t mallocFamily = 0; // malloc, calloc and realloc
     std::size_t free = 0;
 
     std::size_t total() const noexcept { return operatorNew + operatorDelete + mallocFamily + free; }

@@ -11,7 +11,8 @@ namespace velmora::orlune::test
 /** Drum-like hits, one every periodSamples: a decaying low sine with a pitch drop and a short noise
     burst on top, in a SignalBuffer or a juce::AudioBuffer<float>. Each channel is a little quieter than the one before and has its own noise. */
 template <typename Buffer = SignalBuffer>
-Buffer drumHits (int numChannels, int numSamples, int periodSamples, std::uint32_t seed = 1, double sampleRate = 48000.0)
+Buffer drumHits (int numChannels, int numSamples, int periodSamples, std::uint32_t seed = 1,
+                 double sampleRate = 48000.0)
 {
     const auto rate = static_cast<float> (sampleRate);
     Buffer buffer (numChannels, numSamples);

@@ -17,7 +17,6 @@ namespace velmora::orlune::test
 namespace
 {
 
-
 const auto& catalogue() { return parameters::allParameters(); }
 
 juce::RangedAudioParameter& parameterAt (OrluneAudioProcessor& processor, size_t index)
@@ -29,7 +28,8 @@ juce::RangedAudioParameter& parameterAt (OrluneAudioProcessor& processor, size_t
 float farFromDefault (const parameters::ParameterDefinition& definition)
 {
     return definition.defaultValue - definition.minValue > definition.maxValue - definition.defaultValue
-         ? definition.minValue : definition.maxValue;
+        ? definition.minValue
+        : definition.maxValue;
 }
 
 std::string text (const juce::String& s) { return s.toStdString(); }
@@ -42,7 +42,8 @@ std::optional<std::string> firstDifference (const ProcessorSnapshot& expected, c
             return catalogue()[i].id + " went from " + number (expected.values[i]) + " to " + number (actual.values[i]);
 
     if (expected.presetName != actual.presetName)
-        return "the preset name went from \"" + text (expected.presetName) + "\" to \"" + text (actual.presetName) + "\"";
+        return "the preset name went from \"" + text (expected.presetName) + "\" to \"" + text (actual.presetName)
+            + "\"";
 
     if (expected.program != actual.program)
         return "the program went from " + std::to_string (expected.program) + " to " + std::to_string (actual.program);
@@ -189,7 +190,8 @@ DecodedBlob decodeBlob (const std::uint8_t* data, std::size_t size)
     blob.wellFormed = true;
     blob.plainNumbers = true;
     for (const auto& child : blob.tree)
-        if (parameters::findParameter (text (child[idProperty].toString())) != nullptr && child.hasProperty (valueProperty))
+        if (parameters::findParameter (text (child[idProperty].toString())) != nullptr
+            && child.hasProperty (valueProperty))
             blob.plainNumbers = blob.plainNumbers && isPlainDecimal (child[valueProperty].toString());
 
     return blob;
@@ -198,10 +200,12 @@ DecodedBlob decodeBlob (const std::uint8_t* data, std::size_t size)
 /** The blob was taken whole: the name follows its attribute, and every parameter holds a value one
     of its children gives it (the framework lets a later child of the same identifier win, and a
     child without a value means the default). */
-std::optional<std::string> checkTakenWhole (BaselineProcessor& harness, const DecodedBlob& blob, const ProcessorSnapshot& after)
+std::optional<std::string> checkTakenWhole (BaselineProcessor& harness, const DecodedBlob& blob,
+                                            const ProcessorSnapshot& after)
 {
-    const auto name = blob.tree.hasProperty (presetNameProperty) ? expectedPresetName (blob.tree[presetNameProperty].toString())
-                                                                 : harness.baseline().presetName;
+    const auto name = blob.tree.hasProperty (presetNameProperty)
+        ? expectedPresetName (blob.tree[presetNameProperty].toString())
+        : harness.baseline().presetName;
     if (after.presetName != name)
         return "the preset name is \"" + text (after.presetName) + "\", expected \"" + text (name) + "\"";
 
@@ -219,8 +223,8 @@ std::optional<std::string> checkTakenWhole (BaselineProcessor& harness, const De
             if (child[idProperty].toString() != juce::String (definition.id))
                 continue;
 
-            const float given = child.hasProperty (valueProperty) ? static_cast<float> (child[valueProperty])
-                                                                  : definition.defaultValue;
+            const float given =
+                child.hasProperty (valueProperty) ? static_cast<float> (child[valueProperty]) : definition.defaultValue;
             matched = matched || nearlyEqual (after.values[i], legalValue (parameter, given), definition);
         }
 
@@ -251,7 +255,8 @@ struct KeySchema
     std::optional<std::string> check (const juce::var& written, const juce::var& given) const
     {
         const double actual = static_cast<double> (written);
-        const double expected = given.isVoid() ? defaultValue : juce::jlimit (minimum, maximum, static_cast<double> (given));
+        const double expected =
+            given.isVoid() ? defaultValue : juce::jlimit (minimum, maximum, static_cast<double> (given));
         const double slack = (isOption && ! given.isVoid() ? 0.5 : 0.0) + 1.0e-5 * (maximum - minimum);
         if (! isJsonNumber (written) || ! (std::abs (actual - expected) <= slack))
             return text (key) + " reads back as " + text (written.toString()) + ", expected " + number (expected);
@@ -356,7 +361,8 @@ std::unique_ptr<PresetDocumentChecker::Schema> learnSchema (OrluneAudioProcessor
                                const juce::var& odd, const juce::var& byDefault)
     {
         const auto oddValue = static_cast<double> (odd[juce::Identifier (key)]);
-        return KeySchema { key, static_cast<double> (low[juce::Identifier (key)]), static_cast<double> (high[juce::Identifier (key)]),
+        return KeySchema { key, static_cast<double> (low[juce::Identifier (key)]),
+                           static_cast<double> (high[juce::Identifier (key)]),
                            static_cast<double> (byDefault[juce::Identifier (key)]), std::floor (oddValue) == oddValue };
     };
 
@@ -370,7 +376,8 @@ std::unique_ptr<PresetDocumentChecker::Schema> learnSchema (OrluneAudioProcessor
         LaneSchema laneSchema { lane.name.toString(), static_cast<bool> (lane.value["enabled"]), {} };
         const auto laneOf = [&lane] (const juce::var& document) { return document["motion"][lane.name]; };
         for (const char* key : laneNumberKeys)
-            laneSchema.numbers.push_back (keySchema (key, laneOf (lowest), laneOf (highest), laneOf (between), lane.value));
+            laneSchema.numbers.push_back (
+                keySchema (key, laneOf (lowest), laneOf (highest), laneOf (between), lane.value));
 
         schema->lanes.push_back (laneSchema);
     }
@@ -390,8 +397,9 @@ bool hasSurrogates (const juce::String& s)
     return false;
 }
 
-std::optional<std::string> checkAppliedDocument (OrluneAudioProcessor& processor, const PresetDocumentChecker::Schema& schema,
-                                                 const juce::var& document, const presets::PresetLoadResult& result)
+std::optional<std::string> checkAppliedDocument (OrluneAudioProcessor& processor,
+                                                 const PresetDocumentChecker::Schema& schema, const juce::var& document,
+                                                 const presets::PresetLoadResult& result)
 {
     if (result.errorMessage.isNotEmpty())
         return "success came with the message \"" + text (result.errorMessage) + "\"";
@@ -403,7 +411,8 @@ std::optional<std::string> checkAppliedDocument (OrluneAudioProcessor& processor
 
     const auto written = writtenDocument (processor);
     for (const auto& scalar : schema.scalars)
-        if (auto failure = scalar.check (written[juce::Identifier (scalar.key)], document[juce::Identifier (scalar.key)]))
+        if (auto failure =
+                scalar.check (written[juce::Identifier (scalar.key)], document[juce::Identifier (scalar.key)]))
             return failure;
 
     for (const auto& lane : schema.lanes)
@@ -415,7 +424,8 @@ std::optional<std::string> checkAppliedDocument (OrluneAudioProcessor& processor
             return text (lane.key) + " lane: enabled reads back wrong";
 
         for (const auto& member : lane.numbers)
-            if (auto failure = member.check (writtenLane[juce::Identifier (member.key)], given[juce::Identifier (member.key)]))
+            if (auto failure =
+                    member.check (writtenLane[juce::Identifier (member.key)], given[juce::Identifier (member.key)]))
                 return text (lane.key) + " lane: " + *failure;
     }
 
@@ -510,8 +520,7 @@ std::optional<std::string> StateBlobChecker::check (const std::uint8_t* data, st
 }
 
 PresetDocumentChecker::PresetDocumentChecker()
-    : schema (learnSchema (harness.processor)),
-      presetFile (juce::File::createTempFile (".orlune"))
+    : schema (learnSchema (harness.processor)), presetFile (juce::File::createTempFile (".orlune"))
 {
 }
 
@@ -520,7 +529,8 @@ PresetDocumentChecker::~PresetDocumentChecker() { presetFile.deleteFile(); }
 std::optional<std::string> PresetDocumentChecker::check (const std::uint8_t* data, std::size_t size)
 {
     // The same decoding a preset file's bytes go through when it is loaded.
-    const auto documentText = juce::String::createStringFromData (data, static_cast<int> (std::min<std::size_t> (size, 0x7fffffff)));
+    const auto documentText =
+        juce::String::createStringFromData (data, static_cast<int> (std::min<std::size_t> (size, 0x7fffffff)));
 
     harness.restore();
     const auto before = harness.snapshot();
@@ -545,7 +555,7 @@ std::optional<std::string> PresetDocumentChecker::checkAgainstDocument (const ju
     const auto failureExpected = expectedFailure (document, *schema);
     if (result.success != ! failureExpected.has_value())
         return "reading gave " + describe (result) + ", expected "
-             + (failureExpected ? "failure \"" + text (*failureExpected) + "\"" : std::string ("success"));
+            + (failureExpected ? "failure \"" + text (*failureExpected) + "\"" : std::string ("success"));
 
     if (failureExpected)
     {

@@ -45,7 +45,8 @@ inline float farFromDefault (const parameters::ParameterDefinition& definition)
 inline void moveEveryParameterAwayFromDefault (juce::AudioProcessorValueTreeState& state)
 {
     for (const auto& definition : parameters::allParameters())
-        ASSERT_TRUE (parameters::setPlainParameterValue (state, juce::String (definition.id), farFromDefault (definition)));
+        ASSERT_TRUE (
+            parameters::setPlainParameterValue (state, juce::String (definition.id), farFromDefault (definition)));
 }
 
 /** Expects a plain value up to the rounding of the parameter's normalised 0..1 storage. */

@@ -20,7 +20,6 @@
 namespace velmora::orlune::test
 {
 
-
 constexpr double engineTestRate = 48000.0;
 
 /** 5 ms at 48 kHz: the shortest spacing of two trigger events on one channel. */
@@ -92,9 +91,9 @@ inline void processBlock (dsp::ProcessingEngine& engine, SignalBuffer& buffer, c
 {
     engine.process (buffer, s.attack, s.sustain, s.bodyGain, s.bodyTilt, s.bodyDamp, s.synthLevel, s.synthDecay,
                     s.synthEngine, s.noiseDuration, s.impulseFrequency, s.impulseResonance, s.fmRatio, s.fmIndex,
-                    s.waveshapeDrive, s.waveshapeTone, s.additiveBrightness, s.additiveInharmonicity,
-                    s.airFrequency, s.airBandwidth, s.clickPitch, s.clickSweep, s.dryWet, s.outputGain,
-                    s.cycleEnabled, s.cycleMode, s.cycleHold, motion);
+                    s.waveshapeDrive, s.waveshapeTone, s.additiveBrightness, s.additiveInharmonicity, s.airFrequency,
+                    s.airBandwidth, s.clickPitch, s.clickSweep, s.dryWet, s.outputGain, s.cycleEnabled, s.cycleMode,
+                    s.cycleHold, motion);
 }
 
 /** Calls visit (start, length) for consecutive blocks covering numSamples, their sizes repeating
@@ -116,11 +115,12 @@ void forEachBlock (int numSamples, const std::vector<int>& blockSizes, Visitor&&
 inline void processInBlocks (dsp::ProcessingEngine& engine, SignalBuffer& buffer, const EngineSettings& s,
                              const dsp::MotionSettings* motion, const std::vector<int>& blockSizes)
 {
-    forEachBlock (buffer.getNumSamples(), blockSizes, [&] (int start, int length)
-    {
-        SignalBuffer block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
-        processBlock (engine, block, s, motion);
-    });
+    forEachBlock (buffer.getNumSamples(), blockSizes,
+                  [&] (int start, int length)
+                  {
+                      SignalBuffer block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+                      processBlock (engine, block, s, motion);
+                  });
 }
 
 inline dsp::ProcessingEngine preparedEngine (int numChannels)
@@ -141,10 +141,7 @@ inline SignalBuffer steps (int numChannels, int numSamples, const std::vector<st
     return buffer;
 }
 
-inline SignalBuffer copyOf (const SignalBuffer& buffer)
-{
-    return SignalBuffer (buffer);
-}
+inline SignalBuffer copyOf (const SignalBuffer& buffer) { return SignalBuffer (buffer); }
 
 /** The shared detector: the largest magnitude over the channels at every sample. */
 inline std::vector<float> linkedDetector (const SignalBuffer& buffer)
@@ -152,8 +149,8 @@ inline std::vector<float> linkedDetector (const SignalBuffer& buffer)
     std::vector<float> detector (static_cast<std::size_t> (buffer.getNumSamples()), 0.0f);
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
         for (int n = 0; n < buffer.getNumSamples(); ++n)
-            detector[static_cast<std::size_t> (n)] = std::max (detector[static_cast<std::size_t> (n)],
-                                                               std::abs (buffer.getSample (ch, n)));
+            detector[static_cast<std::size_t> (n)] =
+                std::max (detector[static_cast<std::size_t> (n)], std::abs (buffer.getSample (ch, n)));
     return detector;
 }
 
@@ -227,42 +224,42 @@ struct ReferenceChannel
 
 /** What the engine should make of the input with these settings, built from its parts. Returns the
     output and the number of trigger events of channel 0. */
-inline std::pair<SignalBuffer, int> referenceOutput (const SignalBuffer& input,
-                                                                 const EngineSettings& s, int blockSize)
+inline std::pair<SignalBuffer, int> referenceOutput (const SignalBuffer& input, const EngineSettings& s, int blockSize)
 {
     auto output = copyOf (input);
     const auto detector = linkedDetector (input);
     const auto hits = hitFrames (input);
     std::vector<ReferenceChannel> channels (static_cast<std::size_t> (input.getNumChannels()));
 
-    forEachBlock (input.getNumSamples(), { blockSize }, [&] (int start, int length)
-    {
-        for (auto& channel : channels)
-            channel.configure (s);
+    forEachBlock (input.getNumSamples(), { blockSize },
+                  [&] (int start, int length)
+                  {
+                      for (auto& channel : channels)
+                          channel.configure (s);
 
-        for (int n = start; n < start + length; ++n)
-        {
-            const bool hit = std::binary_search (hits.begin(), hits.end(), n);
-            for (std::size_t ch = 0; ch < channels.size(); ++ch)
-                output.setSample (static_cast<int> (ch), n,
-                                  channels[ch].process (input.getSample (static_cast<int> (ch), n),
-                                                        detector[static_cast<std::size_t> (n)], n, hit));
-        }
-    });
+                      for (int n = start; n < start + length; ++n)
+                      {
+                          const bool hit = std::binary_search (hits.begin(), hits.end(), n);
+                          for (std::size_t ch = 0; ch < channels.size(); ++ch)
+                              output.setSample (static_cast<int> (ch), n,
+                                                channels[ch].process (input.getSample (static_cast<int> (ch), n),
+                                                                      detector[static_cast<std::size_t> (n)], n, hit));
+                      }
+                  });
 
     return { std::move (output), channels.empty() ? 0 : channels.front().triggers };
 }
 
 /** Compares two buffers sample by sample over their common channels. */
-inline ::testing::AssertionResult samplesEqual (const SignalBuffer& actual,
-                                                const SignalBuffer& expected, int numChannels)
+inline ::testing::AssertionResult samplesEqual (const SignalBuffer& actual, const SignalBuffer& expected,
+                                                int numChannels)
 {
     for (int ch = 0; ch < numChannels; ++ch)
         for (int n = 0; n < expected.getNumSamples(); ++n)
             if (actual.getSample (ch, n) != expected.getSample (ch, n))
-                return ::testing::AssertionFailure() << "channel " << ch << " sample " << n << ": "
-                                                     << actual.getSample (ch, n) << " instead of "
-                                                     << expected.getSample (ch, n);
+                return ::testing::AssertionFailure()
+                    << "channel " << ch << " sample " << n << ": " << actual.getSample (ch, n) << " instead of "
+                    << expected.getSample (ch, n);
     return ::testing::AssertionSuccess();
 }
 

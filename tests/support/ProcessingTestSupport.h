@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "plugin/PluginProcessor.h"
 #include "parameters/ParameterValues.h"
+#include "plugin/PluginProcessor.h"
 #include "presets/FactoryPresets.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -72,8 +72,8 @@ public:
         for (int n = 0; n < buffer.getNumSamples(); ++n, ++position)
         {
             const int t = position % period;
-            const float value = 0.9f * std::exp (-static_cast<float> (t) / 300.0f)
-                                * std::sin (0.07f * static_cast<float> (t));
+            const float value =
+                0.9f * std::exp (-static_cast<float> (t) / 300.0f) * std::sin (0.07f * static_cast<float> (t));
             for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
                 buffer.setSample (ch, n, ch == 0 ? value : -0.8f * value);
         }

@@ -24,9 +24,9 @@ struct UiTestAccess
         auto& left = editor.transientCore;
         auto& centre = editor.resynthesis;
         auto& right = editor.masterOutput;
-        return { &left.attack, &left.sustain, &left.bodyGain, &left.bodyTilt, &left.bodyDamp,
-                 &centre.engineKnobA, &centre.engineKnobB, &centre.level, &centre.decay,
-                 &right.mix, &right.outputGain, &right.envSensitivity, &right.envAttack, &right.envRelease };
+        return { &left.attack,        &left.sustain,         &left.bodyGain,   &left.bodyTilt,   &left.bodyDamp,
+                 &centre.engineKnobA, &centre.engineKnobB,   &centre.level,    &centre.decay,    &right.mix,
+                 &right.outputGain,   &right.envSensitivity, &right.envAttack, &right.envRelease };
     }
 
     /** The knob or fader attached to parameterId. */
@@ -41,7 +41,10 @@ struct UiTestAccess
 
     static ParameterKnob& engineKnobA (Editor& editor) { return editor.resynthesis.engineKnobA; }
     static ParameterKnob& engineKnobB (Editor& editor) { return editor.resynthesis.engineKnobB; }
-    static const juce::SliderParameterAttachment* attachment (const ParameterKnob& knob) { return knob.attachment.get(); }
+    static const juce::SliderParameterAttachment* attachment (const ParameterKnob& knob)
+    {
+        return knob.attachment.get();
+    }
     static ParameterChoice& engineChoice (Editor& editor) { return editor.resynthesis.engineChoice; }
     static ParameterChoice& cycleMode (Editor& editor) { return editor.resynthesis.cycleMode; }
     static ParameterChoice& cycleHold (Editor& editor) { return editor.resynthesis.cycleHold; }
@@ -52,7 +55,7 @@ struct UiTestAccess
         auto& left = editor.transientCore;
         auto& centre = editor.resynthesis;
         const std::array<MotionLaneComponent*, dsp::motionLaneCount> lanes {
-            &left.attackLane, &left.sustainLane, &left.bodyGainLane, &left.bodyTiltLane, &left.bodyDampLane,
+            &left.attackLane,  &left.sustainLane, &left.bodyGainLane,  &left.bodyTiltLane, &left.bodyDampLane,
             &centre.levelLane, &centre.decayLane, &centre.engineLaneA, &centre.engineLaneB
         };
         return *lanes.at (static_cast<size_t> (lane));
@@ -72,9 +75,18 @@ struct UiTestAccess
         return editor.getLocalArea (&editor.footer, editor.footer.layout().tempoBox);
     }
 
-    static const std::vector<presets::PresetLibraryEntry>& presetEntries (Editor& editor) { return editor.presetBar.presetEntries; }
-    static void loadChosenPresetFile (Editor& editor, const juce::File& file) { editor.presetBar.loadChosenPresetFile (file); }
-    static void requestPresetSave (Editor& editor, const juce::String& name) { editor.presetBar.requestPresetSave (name); }
+    static const std::vector<presets::PresetLibraryEntry>& presetEntries (Editor& editor)
+    {
+        return editor.presetBar.presetEntries;
+    }
+    static void loadChosenPresetFile (Editor& editor, const juce::File& file)
+    {
+        editor.presetBar.loadChosenPresetFile (file);
+    }
+    static void requestPresetSave (Editor& editor, const juce::String& name)
+    {
+        editor.presetBar.requestPresetSave (name);
+    }
     static void replaceDialogFinished (Editor& editor, int result, const juce::String& name)
     {
         editor.presetBar.replaceDialogFinished (result, name);
@@ -86,11 +98,23 @@ struct UiTestAccess
     static juce::ComboBox& shapeBox (MotionLaneComponent& lane) { return lane.shapeBox; }
     static juce::String label (const MotionLaneComponent& lane) { return lane.label; }
 
-    static float glow (const EngineCyclerComponent& cycler, int node) { return cycler.glow.at (static_cast<size_t> (node)); }
+    static float glow (const EngineCyclerComponent& cycler, int node)
+    {
+        return cycler.glow.at (static_cast<size_t> (node));
+    }
 
-    static float display (const WaveformSparklineComponent& meter, int point) { return meter.display.at (static_cast<size_t> (point)); }
-    static float column (const WaveformSparklineComponent& meter, int index) { return meter.columns.at (static_cast<size_t> (index)); }
-    static float columnGlow (const WaveformSparklineComponent& meter, int index) { return meter.columnGlow.at (static_cast<size_t> (index)); }
+    static float display (const WaveformSparklineComponent& meter, int point)
+    {
+        return meter.display.at (static_cast<size_t> (point));
+    }
+    static float column (const WaveformSparklineComponent& meter, int index)
+    {
+        return meter.columns.at (static_cast<size_t> (index));
+    }
+    static float columnGlow (const WaveformSparklineComponent& meter, int index)
+    {
+        return meter.columnGlow.at (static_cast<size_t> (index));
+    }
     static float smoothedLevel (const WaveformSparklineComponent& meter) { return meter.smoothedLevel; }
     static float smoothedActivity (const WaveformSparklineComponent& meter) { return meter.smoothedActivity; }
 };
@@ -99,10 +123,21 @@ struct UiTestAccess
 inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position)
 {
     const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, juce::ModifierKeys(),
-             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, 1, false };
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             position,
+             juce::ModifierKeys(),
+             juce::MouseInputSource::defaultPressure,
+             juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation,
+             juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY,
+             &component,
+             &component,
+             now,
+             position,
+             now,
+             1,
+             false };
 }
 
 /** Sets a parameter to a plain value the way the host or a preset does. */

@@ -55,7 +55,8 @@ protected:
     }
 
     /** A short drum groove; mono files take its left channel. */
-    juce::File writeDrums (const juce::String& name, int channels, double sampleRate = 44100.0, double seconds = 1.0) const
+    juce::File writeDrums (const juce::String& name, int channels, double sampleRate = 44100.0,
+                           double seconds = 1.0) const
     {
         const auto drums = synthesiseDrumPattern (sampleRate, seconds);
         return writeWav (name, channels, sampleRate, static_cast<int> (drums.size()),
@@ -324,7 +325,8 @@ TEST_F (RenderToolTest, MonoStaysMonoUnlessStereoIsAsked)
     for (int n = 0; n < stereo.buffer.getNumSamples(); ++n)
     {
         ASSERT_EQ (stereo.buffer.getSample (0, n), stereo.buffer.getSample (1, n)) << n;
-        ASSERT_NEAR (juce::jlimit (-1.0f, 1.0f, stereo.buffer.getSample (0, n)), mono.buffer.getSample (0, n), 2e-7f) << n;
+        ASSERT_NEAR (juce::jlimit (-1.0f, 1.0f, stereo.buffer.getSample (0, n)), mono.buffer.getSample (0, n), 2e-7f)
+            << n;
     }
     EXPECT_GT (stereo.buffer.getMagnitude (0, 0, stereo.buffer.getNumSamples()), 0.1f);
 }
@@ -425,12 +427,13 @@ TEST_F (RenderToolTest, AKickLoopReportsEveryKick)
     // Eight kicks at -12 dBFS, each rising over 2 ms: too soft an attack for the transient core's
     // own onset flag, but every one a hit.
     constexpr double rate = 44100.0;
-    writeWav ("kicks.wav", 2, rate, static_cast<int> (4 * rate), [] (int, int n)
-    {
-        const double t = std::fmod (n / rate, 0.5);
-        const double phase = 6.283185307179586 * (45.0 * t + 75.0 * 0.04 * (1.0 - std::exp (-t / 0.04)));
-        return static_cast<float> (0.25 * std::min (t / 0.002, 1.0) * std::exp (-t / 0.3) * std::sin (phase));
-    });
+    writeWav ("kicks.wav", 2, rate, static_cast<int> (4 * rate),
+              [] (int, int n)
+              {
+                  const double t = std::fmod (n / rate, 0.5);
+                  const double phase = 6.283185307179586 * (45.0 * t + 75.0 * 0.04 * (1.0 - std::exp (-t / 0.04)));
+                  return static_cast<float> (0.25 * std::min (t / 0.002, 1.0) * std::exp (-t / 0.3) * std::sin (phase));
+              });
 
     auto options = optionsFor ("kicks.wav", "out.wav");
     options.preset = "Punchy Drums";
@@ -444,19 +447,23 @@ TEST_F (RenderToolTest, CommandLineReportsErrorsWithNonZeroExitAndSummarisesSucc
     writeDrums ("in.wav", 2);
     std::ostringstream out, err;
 
-    EXPECT_EQ (runCommandLine ({ file ("in.wav").getFullPathName(), file ("out.wav").getFullPathName(),
-                                 "--set", "attack=99" }, out, err, false), 1);
+    EXPECT_EQ (
+        runCommandLine ({ file ("in.wav").getFullPathName(), file ("out.wav").getFullPathName(), "--set", "attack=99" },
+                        out, err, false),
+        1);
     EXPECT_NE (err.str().find ("outside its range: it takes -15 to 15 dB"), std::string::npos) << err.str();
 
     err.str ("");
     EXPECT_EQ (runCommandLine ({ "--bogus" }, out, err, false), 2);
     EXPECT_NE (err.str().find ("Usage: orlune-render"), std::string::npos);
 
-    EXPECT_EQ (runCommandLine ({ file ("in.wav").getFullPathName(), file ("out.wav").getFullPathName(),
-                                 "--preset", "Snap Gate" }, out, err, false), 0);
+    EXPECT_EQ (runCommandLine (
+                   { file ("in.wav").getFullPathName(), file ("out.wav").getFullPathName(), "--preset", "Snap Gate" },
+                   out, err, false),
+               0);
     const auto summary = out.str();
-    for (const char* part : { "out.wav: 1.00 s at 44100 Hz, stereo in, stereo out", "in peak ", "out peak ",
-                              "RMS ", " transients; ", "x realtime" })
+    for (const char* part : { "out.wav: 1.00 s at 44100 Hz, stereo in, stereo out", "in peak ", "out peak ", "RMS ",
+                              " transients; ", "x realtime" })
         EXPECT_NE (summary.find (part), std::string::npos) << part << " in " << summary;
 }
 

@@ -1,7 +1,7 @@
 #include "ui/EngineCyclerComponent.h"
 
-#include "ui/Theme.h"
 #include "support/UiTestAccess.h"
+#include "ui/Theme.h"
 
 #include <gtest/gtest.h>
 
@@ -98,8 +98,13 @@ TEST_F (UiEngineCycler, ReleaseOutsideTheHitBoxesSelectsNothing)
 {
     setPlainValue (processor.apvts, "syn_engine", 3.0f);
 
-    for (const auto& [x, y] : { std::pair { 137.0f, 10.0f }, { 140.9f, 10.0f }, { 119.0f, 36.0f }, { 119.0f, 50.0f },
-                                { 119.0f, -1.0f }, { 100.9f, 10.0f }, { 377.0f, 10.0f } })
+    for (const auto& [x, y] : { std::pair { 137.0f, 10.0f },
+                                { 140.9f, 10.0f },
+                                { 119.0f, 36.0f },
+                                { 119.0f, 50.0f },
+                                { 119.0f, -1.0f },
+                                { 100.9f, 10.0f },
+                                { 377.0f, 10.0f } })
     {
         releaseAt (x, y);
         EXPECT_EQ (selectedEngine(), 3) << x << ", " << y;

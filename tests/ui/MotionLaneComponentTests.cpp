@@ -1,7 +1,7 @@
 #include "ui/MotionLaneComponent.h"
 
-#include "ui/Theme.h"
 #include "support/UiTestAccess.h"
+#include "ui/Theme.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,10 @@ TEST_F (UiMotionLane, LaysOutItsControlsAtTheEditorSizes)
         Bounds rate, shape, enable, depth;
     };
 
-    for (const auto& c : { Case { 192, 44, false, { 0, 6, 52, 22 }, { 140, 6, 52, 22 }, { 87, 12, 18, 18 }, { 4, 33, 184, 8 } },
-                           Case { 320, 44, false, { 0, 6, 52, 22 }, { 268, 6, 52, 22 }, { 151, 12, 18, 18 }, { 4, 33, 312, 8 } },
-                           Case { 330, 26, true, { 70, 4, 52, 20 }, { 128, 4, 52, 20 }, { 44, 5, 18, 18 }, { 188, 6, 142, 16 } } })
+    for (const auto& c :
+         { Case { 192, 44, false, { 0, 6, 52, 22 }, { 140, 6, 52, 22 }, { 87, 12, 18, 18 }, { 4, 33, 184, 8 } },
+           Case { 320, 44, false, { 0, 6, 52, 22 }, { 268, 6, 52, 22 }, { 151, 12, 18, 18 }, { 4, 33, 312, 8 } },
+           Case { 330, 26, true, { 70, 4, 52, 20 }, { 128, 4, 52, 20 }, { 44, 5, 18, 18 }, { 188, 6, 142, 16 } } })
     {
         lane.setCompact (c.compact);
         lane.setSize (c.width, c.height);

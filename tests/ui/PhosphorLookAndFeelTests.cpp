@@ -1,9 +1,9 @@
 #include "ui/PhosphorLookAndFeel.h"
 
+#include "support/UiTestAccess.h"
 #include "ui/JuceCompat.h"
 #include "ui/PhosphorSlider.h"
 #include "ui/Theme.h"
-#include "support/UiTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,8 @@ TEST (PhosphorLookAndFeel, TextButtonFontIsBoldAndShrinksForLowButtons)
     PhosphorLookAndFeel lookAndFeel;
     juce::TextButton button;
 
-    for (const auto& [height, expectedFontHeight] : { std::pair { 21, 11.0f }, { 40, 11.0f }, { 20, 9.0f }, { 12, 9.0f } })
+    for (const auto& [height, expectedFontHeight] :
+         { std::pair { 21, 11.0f }, { 40, 11.0f }, { 20, 9.0f }, { 12, 9.0f } })
     {
         const auto font = lookAndFeel.getTextButtonFont (button, height);
         EXPECT_FLOAT_EQ (font.getHeight(), expectedFontHeight) << "button height " << height;
@@ -60,7 +61,9 @@ TEST (PhosphorLookAndFeel, EmptyTooltipIsOneEmptyLine)
 {
     PhosphorLookAndFeel lookAndFeel;
     const auto bounds = lookAndFeel.getTooltipBounds ({}, { 100, 100 }, largeParent);
-    EXPECT_EQ (bounds, juce::Rectangle<int> (118, 110, 20, static_cast<int> (std::ceil (makeFont (11.0f).getHeight() + 14.0f))));
+    EXPECT_EQ (
+        bounds,
+        juce::Rectangle<int> (118, 110, 20, static_cast<int> (std::ceil (makeFont (11.0f).getHeight() + 14.0f))));
 }
 
 TEST (PhosphorLookAndFeel, TooltipOpensAwayFromTheNearestParentEdges)
@@ -70,24 +73,28 @@ TEST (PhosphorLookAndFeel, TooltipOpensAwayFromTheNearestParentEdges)
     const auto size = lookAndFeel.getTooltipBounds (tip, { 100, 100 }, largeParent);
 
     // Left of and above the centre: below right of the pointer.
-    EXPECT_EQ (lookAndFeel.getTooltipBounds (tip, { 100, 100 }, largeParent).getPosition(), juce::Point<int> (118, 110));
+    EXPECT_EQ (lookAndFeel.getTooltipBounds (tip, { 100, 100 }, largeParent).getPosition(),
+               juce::Point<int> (118, 110));
     // Right of and below the centre: above left of the pointer.
     EXPECT_EQ (lookAndFeel.getTooltipBounds (tip, { 900, 800 }, largeParent).getPosition(),
                juce::Point<int> (900 - size.getWidth() - 12, 800 - size.getHeight() - 8));
     // Exactly on the centre counts as left / above.
-    EXPECT_EQ (lookAndFeel.getTooltipBounds (tip, { 500, 500 }, largeParent).getPosition(), juce::Point<int> (518, 510));
+    EXPECT_EQ (lookAndFeel.getTooltipBounds (tip, { 500, 500 }, largeParent).getPosition(),
+               juce::Point<int> (518, 510));
 }
 
 TEST (PhosphorLookAndFeel, TooltipWrapsWordsGreedilyAtTheMaximumWidth)
 {
     PhosphorLookAndFeel lookAndFeel;
     const auto lineHeight = makeFont (11.0f).getHeight();
-    const auto heightFor = [lineHeight] (int lines) { return static_cast<int> (std::ceil (lineHeight * static_cast<float> (lines) + 14.0f)); };
+    const auto heightFor = [lineHeight] (int lines)
+    { return static_cast<int> (std::ceil (lineHeight * static_cast<float> (lines) + 14.0f)); };
 
     const auto half = wordAtLeast (120.0f);
     ASSERT_LE (glyphWidth (makeFont (11.0f), half + " " + half), 270.0f);
     EXPECT_EQ (lookAndFeel.getTooltipBounds (half + " " + half, { 0, 0 }, largeParent).getHeight(), heightFor (1));
-    EXPECT_EQ (lookAndFeel.getTooltipBounds (half + " " + half + " " + half, { 0, 0 }, largeParent).getHeight(), heightFor (2));
+    EXPECT_EQ (lookAndFeel.getTooltipBounds (half + " " + half + " " + half, { 0, 0 }, largeParent).getHeight(),
+               heightFor (2));
 
     // A single word wider than the limit stays whole on its own line.
     const auto wide = wordAtLeast (300.0f);
@@ -116,7 +123,8 @@ TEST (PhosphorLookAndFeel, SmallButtonsAreRoundAndLargerOnesRounded)
     PhosphorLookAndFeel lookAndFeel;
 
     // The pixel at (2, 2) lies outside the circle but inside the rounded rectangle.
-    for (const auto& [width, height, isCircle] : { std::tuple { 23, 23, true }, { 22, 22, true }, { 24, 23, false }, { 23, 24, false } })
+    for (const auto& [width, height, isCircle] :
+         { std::tuple { 23, 23, true }, { 22, 22, true }, { 24, 23, false }, { 23, 24, false } })
     {
         juce::TextButton button;
         button.setSize (width, height);

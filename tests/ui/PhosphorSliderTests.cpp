@@ -61,8 +61,13 @@ TEST (PhosphorSlider, PointsAreVisibleBetween20And500Milliseconds)
 {
     const TrailPoint point { 0.5f, t0 };
 
-    for (const auto& [age, visible] : { std::pair { 0.0, false }, { 20.0, false }, { 20.5, true }, { 250.0, true },
-                                        { 499.9, true }, { 500.0, false }, { 5000.0, false } })
+    for (const auto& [age, visible] : { std::pair { 0.0, false },
+                                        { 20.0, false },
+                                        { 20.5, true },
+                                        { 250.0, true },
+                                        { 499.9, true },
+                                        { 500.0, false },
+                                        { 5000.0, false } })
         EXPECT_EQ (PhosphorSlider::isTrailPointVisible (point, t0 + age), visible) << "age " << age;
 }
 
@@ -120,15 +125,15 @@ TEST (PhosphorSlider, FormattingFollowsTheParameterCatalogue)
         KnobStyle style;
     };
 
-    for (const auto& c : { Case { "output_gain", 1.0, "0.0 dB", KnobStyle::Large },
-                           Case { "attack", -3.26, "-3.3 dB", KnobStyle::Large },
-                           Case { "dry_wet", 0.5, "50%", KnobStyle::Large },
-                           Case { "syn_level", 0.001, "-60.0 dB", KnobStyle::Standard },
-                           Case { "body_damp", 0.25, "25%", KnobStyle::Standard },
-                           Case { "syn_decay", 0.5, "0.50", KnobStyle::Standard },
-                           Case { "syn_fm_ratio", 2.0, "2.0", KnobStyle::Standard },
-                           Case { "syn_imp_freq", 1000.0, "1000 Hz", KnobStyle::Standard },
-                           Case { "env_attack", 10.0, "10.0 ms", KnobStyle::Standard } })
+    for (const auto& c :
+         { Case { "output_gain", 1.0, "0.0 dB", KnobStyle::Large },
+           Case { "attack", -3.26, "-3.3 dB", KnobStyle::Large }, Case { "dry_wet", 0.5, "50%", KnobStyle::Large },
+           Case { "syn_level", 0.001, "-60.0 dB", KnobStyle::Standard },
+           Case { "body_damp", 0.25, "25%", KnobStyle::Standard },
+           Case { "syn_decay", 0.5, "0.50", KnobStyle::Standard },
+           Case { "syn_fm_ratio", 2.0, "2.0", KnobStyle::Standard },
+           Case { "syn_imp_freq", 1000.0, "1000 Hz", KnobStyle::Standard },
+           Case { "env_attack", 10.0, "10.0 ms", KnobStyle::Standard } })
     {
         PhosphorSlider slider;
         applySliderFormatting (slider, c.parameterId);

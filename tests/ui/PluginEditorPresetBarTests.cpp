@@ -15,7 +15,7 @@ namespace
 using Access = UiTestAccess;
 
 const juce::StringArray factoryNames { "Click Trace", "Cycle Sketch", "Dust Machine", "Evolving Texture", "FM Knock",
-                                       "Init", "Punchy Drums", "Snap Gate", "Soft Lift" };
+                                       "Init",        "Punchy Drums", "Snap Gate",    "Soft Lift" };
 
 class EditorPresetBar : public ::testing::Test
 {
@@ -226,9 +226,14 @@ TEST_F (EditorPresetBar, SavingOverADifferentPresetNeedsConsent)
     userFolder.getChildFile ("ab.orlune").replaceWithText ("not json");
     openEditor();
 
-    for (const auto& [name, replaced] : { std::pair { "Kick", "Kick?" }, { " Kick? ", "" }, { "Kick?", "" },
-                                          { "Snare", "" }, { "a/b", "ab" }, { "ab", "" } })
-        EXPECT_EQ (processor.presetSession.presetReplacedBySaving (juce::String (name).trim()), juce::String (replaced)) << name;
+    for (const auto& [name, replaced] : { std::pair { "Kick", "Kick?" },
+                                          { " Kick? ", "" },
+                                          { "Kick?", "" },
+                                          { "Snare", "" },
+                                          { "a/b", "ab" },
+                                          { "ab", "" } })
+        EXPECT_EQ (processor.presetSession.presetReplacedBySaving (juce::String (name).trim()), juce::String (replaced))
+            << name;
 }
 
 TEST_F (EditorPresetBar, DecliningTheReplacementKeepsTheOtherPreset)

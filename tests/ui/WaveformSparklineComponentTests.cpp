@@ -42,12 +42,14 @@ protected:
 
         const auto columnPitch = static_cast<float> (width - 4 - 22 - 2) / 58.0f;
         const auto rowPitch = static_cast<float> (height - 4 - 2) / 15.0f;
-        const auto x = static_cast<int> (25.0f + static_cast<float> (column) * columnPitch + 0.8f + (columnPitch - 1.6f) / 2.0f);
+        const auto x =
+            static_cast<int> (25.0f + static_cast<float> (column) * columnPitch + 0.8f + (columnPitch - 1.6f) / 2.0f);
 
         std::vector<int> rows;
         for (int row = 1; row <= 15; ++row)
         {
-            const auto y = static_cast<int> (static_cast<float> (height - 6) + 4.0f - static_cast<float> (row) * rowPitch + (rowPitch - 1.0f) / 2.0f);
+            const auto y = static_cast<int> (static_cast<float> (height - 6) + 4.0f
+                                             - static_cast<float> (row) * rowPitch + (rowPitch - 1.0f) / 2.0f);
             if (canvas.alphaAt (x, y) > 0.0f)
                 rows.push_back (row);
         }
@@ -62,7 +64,8 @@ protected:
 
     Snapshot input {};
     float activity = 0.0f;
-    WaveformSparklineComponent meter { "IN", [this] { return input; }, juce::Colours::white, [this] { return activity; }, juce::Colours::green };
+    WaveformSparklineComponent meter { "IN", [this] { return input; }, juce::Colours::white,
+                                       [this] { return activity; }, juce::Colours::green };
 };
 
 TEST_F (UiSparkline, SteadyFullScaleFillsTheTaperedBars)
@@ -72,8 +75,19 @@ TEST_F (UiSparkline, SteadyFullScaleFillsTheTaperedBars)
     tick();
 
     EXPECT_EQ (UiTestAccess::smoothedLevel (meter), 1.0f);
-    for (const auto& [column, cells] : { std::pair { 0, 12 }, { 57, 12 }, { 1, 13 }, { 4, 13 }, { 53, 13 }, { 56, 13 },
-                                         { 5, 14 }, { 9, 14 }, { 48, 14 }, { 52, 14 }, { 10, 15 }, { 28, 15 }, { 47, 15 } })
+    for (const auto& [column, cells] : { std::pair { 0, 12 },
+                                         { 57, 12 },
+                                         { 1, 13 },
+                                         { 4, 13 },
+                                         { 53, 13 },
+                                         { 56, 13 },
+                                         { 5, 14 },
+                                         { 9, 14 },
+                                         { 48, 14 },
+                                         { 52, 14 },
+                                         { 10, 15 },
+                                         { 28, 15 },
+                                         { 47, 15 } })
         EXPECT_EQ (paintedCells (column), cells) << "column " << column;
 }
 
@@ -117,7 +131,8 @@ TEST_F (UiSparkline, ActivityIsLimitedSquareRootedAndSmoothed)
 {
     for (const auto& [value, expected] : { std::pair { -1.0f, 0.0f }, { 0.25f, 0.5f }, { 4.0f, 1.0f } })
     {
-        WaveformSparklineComponent fresh ("OUT", {}, juce::Colours::white, [value = value] { return value; }, juce::Colours::green);
+        WaveformSparklineComponent fresh (
+            "OUT", {}, juce::Colours::white, [value = value] { return value; }, juce::Colours::green);
         fresh.timerCallback();
         EXPECT_FLOAT_EQ (UiTestAccess::smoothedActivity (fresh), expected) << value;
     }

@@ -12,11 +12,17 @@ struct Stereo
     std::vector<float> left;
     std::vector<float> right;
 
-    int size() const { return static_cast<int>(left.size()); }
-    void resize(int frames);
+    int size() const { return static_cast<int> (left.size()); }
+    void resize (int frames);
 };
 
-enum class Category { Kick, Snare, Tom, Hat };
+enum class Category
+{
+    Kick,
+    Snare,
+    Tom,
+    Hat
+};
 
 /** One recorded hit, resampled to the rate of the set it is placed in. */
 struct OneShot
@@ -25,12 +31,12 @@ struct OneShot
     std::string file;
     Category category;
     Stereo audio;
-    float peak = 0.0f;  // the largest magnitude over both channels
-    int onset = 0;      // the first frame at -40 dB re the peak
+    float peak = 0.0f; // the largest magnitude over both channels
+    int onset = 0;     // the first frame at -40 dB re the peak
 };
 
 /** The kick, snare, tom and hi-hat samples of every Hydrogen kit below a directory, at one rate.
     Instruments are classified by their names in each kit's drumkit.xml; others are left out. */
-std::vector<OneShot> loadDrumKits(const std::string& directory, double sampleRate);
+std::vector<OneShot> loadDrumKits (const std::string& directory, double sampleRate);
 
 } // namespace velmora::orlune::detection

@@ -12,12 +12,12 @@ namespace velmora::orlune::detection
 /** The ways of deciding trigger events that the evaluation compares. */
 enum class Rule
 {
-    CoreFlag,  // the transient core's flag, at most one event per 5 ms
-    Detector,  // the hit detector
+    CoreFlag, // the transient core's flag, at most one event per 5 ms
+    Detector, // the hit detector
 };
 
 /** The frames at which the rule triggers, the channels linked as in the engine. */
-std::vector<int> triggerFrames(const Stereo& audio, double sampleRate, Rule rule);
+std::vector<int> triggerFrames (const Stereo& audio, double sampleRate, Rule rule);
 
 /** A hit with a known onset, and the rows of the table it counts in. */
 struct Hit
@@ -43,9 +43,9 @@ struct Score
 
     /** Events closer than 15 ms count as one; a hit is detected by the first event from 5 ms
         before to 20 ms after its onset; events that detect no hit are extra. */
-    void addHits(const std::vector<int>& triggers, const std::vector<Hit>& hits, double sampleRate);
+    void addHits (const std::vector<int>& triggers, const std::vector<Hit>& hits, double sampleRate);
     /** Every event after `fromSeconds` is a false trigger. */
-    void addSustained(const std::vector<int>& triggers, double sampleRate, double fromSeconds, double seconds);
+    void addSustained (const std::vector<int>& triggers, double sampleRate, double fromSeconds, double seconds);
 };
 
 } // namespace velmora::orlune::detection

@@ -80,7 +80,8 @@ void fillFeed (OrluneAudioProcessor& processor)
 
     const auto engine = juce::roundToInt (processor.apvts.getRawParameterValue ("syn_engine")->load());
     processor.editorFeed.publishInput (input);
-    processor.editorFeed.publish (output, { (engine + 2) % velmora::orlune::dsp::synthTypeCount, 0.55f, -0.4f, 128.0f, true });
+    processor.editorFeed.publish (output,
+                                  { (engine + 2) % velmora::orlune::dsp::synthTypeCount, 0.55f, -0.4f, 128.0f, true });
 }
 
 /** Leaves a trail behind a knob, as a drag over the last few hundred milliseconds would. */
@@ -116,23 +117,24 @@ void animate (juce::Component& editor)
 {
     bool trailDrawn = false;
 
-    forEachDescendant (editor, [&trailDrawn] (juce::Component& component)
-    {
-        if (auto* meter = dynamic_cast<ui::WaveformSparklineComponent*> (&component))
-            for (int i = 0; i < 8; ++i)
-                meter->timerCallback();
+    forEachDescendant (editor,
+                       [&trailDrawn] (juce::Component& component)
+                       {
+                           if (auto* meter = dynamic_cast<ui::WaveformSparklineComponent*> (&component))
+                               for (int i = 0; i < 8; ++i)
+                                   meter->timerCallback();
 
-        if (auto* cycler = dynamic_cast<ui::EngineCyclerComponent*> (&component))
-            for (int i = 0; i < 8; ++i)
-                cycler->timerCallback();
+                           if (auto* cycler = dynamic_cast<ui::EngineCyclerComponent*> (&component))
+                               for (int i = 0; i < 8; ++i)
+                                   cycler->timerCallback();
 
-        if (auto* slider = dynamic_cast<ui::PhosphorSlider*> (&component); slider != nullptr && ! trailDrawn
-                                                                            && slider->getKnobStyle() == ui::KnobStyle::Large)
-        {
-            drawTrail (*slider);
-            trailDrawn = true;
-        }
-    });
+                           if (auto* slider = dynamic_cast<ui::PhosphorSlider*> (&component);
+                               slider != nullptr && ! trailDrawn && slider->getKnobStyle() == ui::KnobStyle::Large)
+                           {
+                               drawTrail (*slider);
+                               trailDrawn = true;
+                           }
+                       });
 }
 
 bool writePng (const juce::Image& image, const juce::File& file)

@@ -29,7 +29,8 @@ public:
         lastPercent = percent;
         const int filled = percent * progressBarWidth / 100;
         err << "\r[" << std::string (static_cast<size_t> (filled), '#')
-            << std::string (static_cast<size_t> (progressBarWidth - filled), '.') << "] " << percent << "%" << std::flush;
+            << std::string (static_cast<size_t> (progressBarWidth - filled), '.') << "] " << percent << "%"
+            << std::flush;
         if (percent >= 100)
             err << "\r" << std::string (progressBarWidth + 8, ' ') << "\r" << std::flush;
     }
@@ -46,8 +47,8 @@ double inputSeconds (const juce::File& input)
     formats.registerBasicFormats();
     const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (input));
     return reader != nullptr && reader->sampleRate > 0.0
-             ? static_cast<double> (reader->lengthInSamples) / reader->sampleRate
-             : 0.0;
+        ? static_cast<double> (reader->lengthInSamples) / reader->sampleRate
+        : 0.0;
 }
 
 } // namespace
@@ -55,7 +56,8 @@ double inputSeconds (const juce::File& input)
 int runCommandLine (const juce::StringArray& arguments, std::ostream& out, std::ostream& err, bool progressBar)
 {
     RenderOptions options;
-    if (const auto parsed = parseArguments (arguments, juce::File::getCurrentWorkingDirectory(), options); parsed.failed())
+    if (const auto parsed = parseArguments (arguments, juce::File::getCurrentWorkingDirectory(), options);
+        parsed.failed())
     {
         err << "orlune-render: " << parsed.getErrorMessage() << "\n\n" << usageText();
         return 2;
@@ -67,13 +69,14 @@ int runCommandLine (const juce::StringArray& arguments, std::ostream& out, std::
     }
 
     ProgressBar bar (err);
-    const bool showProgress = progressBar && ! options.quiet && ! options.demo
-                           && inputSeconds (options.input) >= progressBarMinimumSeconds;
-    const ProgressCallback progress = showProgress ? ProgressCallback ([&bar] (double f) { bar.update (f); })
-                                                   : ProgressCallback {};
+    const bool showProgress =
+        progressBar && ! options.quiet && ! options.demo && inputSeconds (options.input) >= progressBarMinimumSeconds;
+    const ProgressCallback progress =
+        showProgress ? ProgressCallback ([&bar] (double f) { bar.update (f); }) : ProgressCallback {};
 
     RenderSummary summary;
-    const auto result = options.demo ? renderDemo (options, progress, summary) : renderFile (options, progress, summary);
+    const auto result =
+        options.demo ? renderDemo (options, progress, summary) : renderFile (options, progress, summary);
     if (result.failed())
     {
         err << "orlune-render: " << result.getErrorMessage() << "\n";

@@ -13,7 +13,12 @@ constexpr double twoPi = 6.283185307179586;
 constexpr double tempoBpm = 120.0;
 constexpr int stepsPerBar = 16;
 
-enum class Voice { Kick, Snare, Hat };
+enum class Voice
+{
+    Kick,
+    Snare,
+    Hat
+};
 
 struct Hit
 {
@@ -25,10 +30,10 @@ struct Hit
 
 // One bar of sixteenth notes, repeated for the whole length.
 constexpr Hit groove[] = {
-    { 0, Voice::Kick, 0.95f, 0.0f },   { 2, Voice::Hat, 0.30f, -0.4f },  { 4, Voice::Snare, 0.70f, 0.0f },
-    { 4, Voice::Hat, 0.22f, 0.4f },    { 6, Voice::Hat, 0.30f, -0.4f },  { 8, Voice::Kick, 0.90f, 0.0f },
-    { 10, Voice::Hat, 0.30f, 0.4f },   { 11, Voice::Kick, 0.55f, 0.0f }, { 12, Voice::Snare, 0.75f, 0.0f },
-    { 14, Voice::Hat, 0.30f, -0.4f },  { 15, Voice::Hat, 0.18f, 0.4f },
+    { 0, Voice::Kick, 0.95f, 0.0f },  { 2, Voice::Hat, 0.30f, -0.4f },  { 4, Voice::Snare, 0.70f, 0.0f },
+    { 4, Voice::Hat, 0.22f, 0.4f },   { 6, Voice::Hat, 0.30f, -0.4f },  { 8, Voice::Kick, 0.90f, 0.0f },
+    { 10, Voice::Hat, 0.30f, 0.4f },  { 11, Voice::Kick, 0.55f, 0.0f }, { 12, Voice::Snare, 0.75f, 0.0f },
+    { 14, Voice::Hat, 0.30f, -0.4f }, { 15, Voice::Hat, 0.18f, 0.4f },
 };
 
 class NoiseSource
@@ -70,8 +75,8 @@ float hat (double t, float noise, float previousNoise)
 
 void addHit (StereoSignal& signal, const Hit& hit, std::size_t start, double sampleRate, NoiseSource& noise)
 {
-    const auto length = std::min (signal.size() - std::min (start, signal.size()),
-                                  static_cast<std::size_t> (sampleRate * 0.6));
+    const auto length =
+        std::min (signal.size() - std::min (start, signal.size()), static_cast<std::size_t> (sampleRate * 0.6));
     const float leftGain = hit.level * std::min (1.0f, 1.0f - hit.pan);
     const float rightGain = hit.level * std::min (1.0f, 1.0f + hit.pan);
     float previousNoise = 0.0f;
@@ -83,9 +88,9 @@ void addHit (StereoSignal& signal, const Hit& hit, std::size_t start, double sam
         float value = 0.0f;
         switch (hit.voice)
         {
-            case Voice::Kick:  value = kick (t); break;
+            case Voice::Kick: value = kick (t); break;
             case Voice::Snare: value = snare (t, white); break;
-            case Voice::Hat:   value = hat (t, white, previousNoise); break;
+            case Voice::Hat: value = hat (t, white, previousNoise); break;
         }
         previousNoise = white;
         signal.left[start + n] += leftGain * value;

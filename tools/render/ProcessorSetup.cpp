@@ -63,12 +63,12 @@ juce::String unitsOf (const parameters::ParameterDefinition& definition)
 {
     switch (definition.displayKind)
     {
-        case parameters::DisplayKind::Decibels:     return " dB";
+        case parameters::DisplayKind::Decibels: return " dB";
         case parameters::DisplayKind::GainDecibels: return " (a linear gain factor)";
-        case parameters::DisplayKind::Hertz:        return " Hz";
+        case parameters::DisplayKind::Hertz: return " Hz";
         case parameters::DisplayKind::Milliseconds: return " ms";
-        case parameters::DisplayKind::Percent:      return " (a fraction)";
-        case parameters::DisplayKind::Number:       break;
+        case parameters::DisplayKind::Percent: return " (a fraction)";
+        case parameters::DisplayKind::Number: break;
     }
     return {};
 }
@@ -84,13 +84,13 @@ juce::String describeRange (const parameters::ParameterDefinition& definition)
         juce::StringArray options;
         for (size_t i = 0; i < definition.choices.size(); ++i)
             options.add (juce::String (static_cast<int> (i)) + " = " + juce::String (definition.choices[i]));
-        return "an option index 0 to " + juce::String (static_cast<int> (definition.choices.size()) - 1)
-             + " (" + options.joinIntoString (", ") + ")";
+        return "an option index 0 to " + juce::String (static_cast<int> (definition.choices.size()) - 1) + " ("
+            + options.joinIntoString (", ") + ")";
     }
 
     return juce::String (definition.minValue, 6).trimCharactersAtEnd ("0").trimCharactersAtEnd (".") + " to "
-         + juce::String (definition.maxValue, 6).trimCharactersAtEnd ("0").trimCharactersAtEnd (".")
-         + unitsOf (definition);
+        + juce::String (definition.maxValue, 6).trimCharactersAtEnd ("0").trimCharactersAtEnd (".")
+        + unitsOf (definition);
 }
 
 bool isAccepted (const parameters::ParameterDefinition& definition, double value)

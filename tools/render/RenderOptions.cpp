@@ -77,8 +77,8 @@ bool takesValue (const juce::String& name)
 }
 
 /** Handles one of the options for which takesValue is true. */
-juce::Result parseValueOption (const juce::String& name, const juce::String& value,
-                               const juce::File& workingDirectory, RenderOptions& options)
+juce::Result parseValueOption (const juce::String& name, const juce::String& value, const juce::File& workingDirectory,
+                               RenderOptions& options)
 {
     if (name == "--set")
         return parseSetting (value, options);
@@ -165,8 +165,8 @@ juce::Result parseArguments (const juce::StringArray& arguments, const juce::Fil
             if (! hasInlineValue && i + 1 >= arguments.size())
                 return missingValue (name);
 
-            const auto result = parseValueOption (name, hasInlineValue ? inlineValue : arguments[++i],
-                                                  workingDirectory, options);
+            const auto result =
+                parseValueOption (name, hasInlineValue ? inlineValue : arguments[++i], workingDirectory, options);
             if (result.failed())
                 return result;
             continue;

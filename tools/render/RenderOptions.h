@@ -12,16 +12,16 @@ namespace velmora::orlune::render
 /** Everything the command line can ask of orlune-render. */
 struct RenderOptions
 {
-    juce::File input;                      // not used in demo mode
+    juce::File input; // not used in demo mode
     juce::File output;
-    bool demo = false;                     // synthesise a drum groove instead of reading input
-    juce::String preset;                   // factory name or index, or a preset file; empty = "Init"
+    bool demo = false;   // synthesise a drum groove instead of reading input
+    juce::String preset; // factory name or index, or a preset file; empty = "Init"
     std::vector<std::pair<juce::String, juce::String>> settings; // --set id=value, in order
-    std::optional<double> bpm;             // tempo for the motion lanes; none = no host tempo
+    std::optional<double> bpm;                                   // tempo for the motion lanes; none = no host tempo
     int blockSize = 512;
-    int bitsPerSample = 32;                // 32: float, keeps every peak; 16 or 24: fixed point
-    bool stereoOutput = false;             // write a mono input back as stereo
-    bool quiet = false;                    // no progress bar and no summary
+    int bitsPerSample = 32;    // 32: float, keeps every peak; 16 or 24: fixed point
+    bool stereoOutput = false; // write a mono input back as stereo
+    bool quiet = false;        // no progress bar and no summary
     bool help = false;
 };
 

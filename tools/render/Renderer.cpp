@@ -96,8 +96,8 @@ juce::Result configureProcessor (OrluneAudioProcessor& processor, const RenderOp
 
 /** Reads, processes and writes block by block, so files of any length stream through. */
 juce::Result streamThroughProcessor (juce::AudioFormatReader& reader, juce::AudioFormatWriter& writer,
-                                     OrluneAudioProcessor& processor, int blockSize,
-                                     const ProgressCallback& progress, RenderSummary& summary)
+                                     OrluneAudioProcessor& processor, int blockSize, const ProgressCallback& progress,
+                                     RenderSummary& summary)
 {
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
@@ -141,10 +141,7 @@ juce::String decibels (float level)
     return level > 0.0f ? juce::String (juce::Decibels::gainToDecibels (level), 1) + " dBFS" : "-inf dBFS";
 }
 
-juce::String channelName (int channels)
-{
-    return channels == 1 ? "mono" : "stereo";
-}
+juce::String channelName (int channels) { return channels == 1 ? "mono" : "stereo"; }
 
 juce::Result writeDryGroove (const juce::File& file)
 {
@@ -190,15 +187,15 @@ float SignalLevels::getRms() const
 juce::String formatSummary (const RenderSummary& summary)
 {
     return summary.output.getFileName() + ": " + juce::String (summary.durationSeconds(), 2) + " s at "
-         + juce::String (summary.sampleRate, 0) + " Hz, " + channelName (summary.inputChannels) + " in, "
-         + channelName (summary.outputChannels) + " out; in peak " + decibels (summary.inputLevels.getPeak())
-         + ", RMS " + decibels (summary.inputLevels.getRms()) + "; out peak " + decibels (summary.outputLevels.getPeak())
-         + ", RMS " + decibels (summary.outputLevels.getRms()) + "; " + juce::String (summary.transients)
-         + " transients; " + juce::String (juce::roundToInt (summary.realtimeFactor())) + "x realtime"
-         + (summary.bitsPerSample < 32 && summary.outputLevels.getPeak() > 1.0f
-                ? " (peaks above 0 dBFS were clipped in the " + juce::String (summary.bitsPerSample)
-                      + "-bit file; the default 32-bit float keeps them)"
-                : "");
+        + juce::String (summary.sampleRate, 0) + " Hz, " + channelName (summary.inputChannels) + " in, "
+        + channelName (summary.outputChannels) + " out; in peak " + decibels (summary.inputLevels.getPeak()) + ", RMS "
+        + decibels (summary.inputLevels.getRms()) + "; out peak " + decibels (summary.outputLevels.getPeak()) + ", RMS "
+        + decibels (summary.outputLevels.getRms()) + "; " + juce::String (summary.transients) + " transients; "
+        + juce::String (juce::roundToInt (summary.realtimeFactor())) + "x realtime"
+        + (summary.bitsPerSample < 32 && summary.outputLevels.getPeak() > 1.0f
+               ? " (peaks above 0 dBFS were clipped in the " + juce::String (summary.bitsPerSample)
+                   + "-bit file; the default 32-bit float keeps them)"
+               : "");
 }
 
 juce::Result renderFile (const RenderOptions& options, const ProgressCallback& progress, RenderSummary& summary)
@@ -217,7 +214,8 @@ juce::Result renderFile (const RenderOptions& options, const ProgressCallback& p
                                    + " (not a readable WAV, AIFF, FLAC or Ogg Vorbis file)");
     if (reader->numChannels < 1 || reader->numChannels > 2 || reader->sampleRate <= 0.0)
         return juce::Result::fail ("Cannot process " + options.input.getFullPathName() + ": it has "
-                                   + juce::String (reader->numChannels) + " channels; only mono and stereo are supported");
+                                   + juce::String (reader->numChannels)
+                                   + " channels; only mono and stereo are supported");
 
     summary.sampleRate = reader->sampleRate;
     summary.inputChannels = static_cast<int> (reader->numChannels);
@@ -237,7 +235,8 @@ juce::Result renderFile (const RenderOptions& options, const ProgressCallback& p
     options.output.getParentDirectory().createDirectory();
     juce::TemporaryFile temporary (options.output);
     {
-        auto writer = createWavWriter (temporary.getFile(), summary.sampleRate, summary.outputChannels, options.bitsPerSample);
+        auto writer =
+            createWavWriter (temporary.getFile(), summary.sampleRate, summary.outputChannels, options.bitsPerSample);
         if (writer == nullptr)
             return juce::Result::fail ("Cannot write output file: " + options.output.getFullPathName());
 
@@ -252,8 +251,8 @@ juce::Result renderFile (const RenderOptions& options, const ProgressCallback& p
     return juce::Result::ok();
 }
 
-std::unique_ptr<juce::AudioFormatWriter> createWavWriter (const juce::File& file, double sampleRate,
-                                                          int numChannels, int bitsPerSample)
+std::unique_ptr<juce::AudioFormatWriter> createWavWriter (const juce::File& file, double sampleRate, int numChannels,
+                                                          int bitsPerSample)
 {
     // A file output stream appends to an existing file, so start from none.
     if (! file.deleteFile())

@@ -37,8 +37,8 @@ struct RenderSummary
     int bitsPerSample = 32;
     SignalLevels inputLevels;
     SignalLevels outputLevels;
-    int transients = 0;              // hits the engine triggered on (per channel)
-    double processingSeconds = 0.0;  // time spent in the processor
+    int transients = 0;             // hits the engine triggered on (per channel)
+    double processingSeconds = 0.0; // time spent in the processor
 
     double durationSeconds() const { return sampleRate > 0.0 ? static_cast<double> (frames) / sampleRate : 0.0; }
     double realtimeFactor() const { return processingSeconds > 0.0 ? durationSeconds() / processingSeconds : 0.0; }
@@ -57,8 +57,8 @@ using ProgressCallback = std::function<void (double fraction)>;
 juce::Result renderFile (const RenderOptions& options, const ProgressCallback& progress, RenderSummary& summary);
 
 /** A writer of 24-bit integer or 32-bit float WAV data into file (replacing it), or nullptr. */
-std::unique_ptr<juce::AudioFormatWriter> createWavWriter (const juce::File& file, double sampleRate,
-                                                          int numChannels, int bitsPerSample);
+std::unique_ptr<juce::AudioFormatWriter> createWavWriter (const juce::File& file, double sampleRate, int numChannels,
+                                                          int bitsPerSample);
 
 /** The file the demo writes its dry groove to: OUT-dry.wav beside OUT. */
 juce::File dryDemoFile (const juce::File& output);

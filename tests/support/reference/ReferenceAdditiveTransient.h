@@ -19,21 +19,21 @@ class ReferenceAdditiveTransient
 public:
     static constexpr std::size_t maxHarmonics = 16;
 
-    explicit ReferenceAdditiveTransient(double initialSampleRate);
+    explicit ReferenceAdditiveTransient (double initialSampleRate);
 
-    void setSampleRate(double newSampleRate);
+    void setSampleRate (double newSampleRate);
     // Clamped to [50, 2000] Hz.
-    void setFundamental(float hz);
+    void setFundamental (float hz);
     // Number of partials, clamped to [1, 16].
-    void setNumHarmonics(std::size_t n);
+    void setNumHarmonics (std::size_t n);
     // Each clamped to [0, 1].
-    void setHarmonicDecay(float value);
-    void setInharmonicity(float value);
-    void setBrightness(float value);
+    void setHarmonicDecay (float value);
+    void setInharmonicity (float value);
+    void setBrightness (float value);
     // Clamped to [10, 500] ms.
-    void setDuration(float ms);
+    void setDuration (float ms);
     // Clamped to [0, 1]; larger values decay more slowly.
-    void setDecayRate(float rate);
+    void setDecayRate (float rate);
     void updateDurationSamples();
 
     // Restarts the sound with the partials at spread start phases.
@@ -78,56 +78,41 @@ inline constexpr std::array<float, ReferenceAdditiveTransient::maxHarmonics> sta
 };
 } // namespace referenceadditivetransient
 
-inline ReferenceAdditiveTransient::ReferenceAdditiveTransient(double initialSampleRate)
+inline ReferenceAdditiveTransient::ReferenceAdditiveTransient (double initialSampleRate)
 {
-    setSampleRate(initialSampleRate);
+    setSampleRate (initialSampleRate);
 }
 
-inline void ReferenceAdditiveTransient::setSampleRate(double newSampleRate)
+inline void ReferenceAdditiveTransient::setSampleRate (double newSampleRate)
 {
-    sampleRate = validSampleRate(newSampleRate);
+    sampleRate = validSampleRate (newSampleRate);
     updateDurationSamples();
 }
 
-inline void ReferenceAdditiveTransient::setFundamental(float hz)
+inline void ReferenceAdditiveTransient::setFundamental (float hz) { fundamental = std::clamp (hz, 50.0f, 2000.0f); }
+
+inline void ReferenceAdditiveTransient::setNumHarmonics (std::size_t n)
 {
-    fundamental = std::clamp(hz, 50.0f, 2000.0f);
+    numHarmonics = std::clamp (n, std::size_t { 1 }, maxHarmonics);
 }
 
-inline void ReferenceAdditiveTransient::setNumHarmonics(std::size_t n)
-{
-    numHarmonics = std::clamp(n, std::size_t { 1 }, maxHarmonics);
-}
+inline void ReferenceAdditiveTransient::setHarmonicDecay (float value) { harmonicDecay = clampToUnit (value); }
 
-inline void ReferenceAdditiveTransient::setHarmonicDecay(float value)
-{
-    harmonicDecay = clampToUnit(value);
-}
+inline void ReferenceAdditiveTransient::setInharmonicity (float value) { inharmonicity = clampToUnit (value); }
 
-inline void ReferenceAdditiveTransient::setInharmonicity(float value)
-{
-    inharmonicity = clampToUnit(value);
-}
+inline void ReferenceAdditiveTransient::setBrightness (float value) { brightness = clampToUnit (value); }
 
-inline void ReferenceAdditiveTransient::setBrightness(float value)
+inline void ReferenceAdditiveTransient::setDuration (float ms)
 {
-    brightness = clampToUnit(value);
-}
-
-inline void ReferenceAdditiveTransient::setDuration(float ms)
-{
-    durationMs = std::clamp(ms, 10.0f, 500.0f);
+    durationMs = std::clamp (ms, 10.0f, 500.0f);
     updateDurationSamples();
 }
 
-inline void ReferenceAdditiveTransient::setDecayRate(float rate)
-{
-    decayRate = clampToUnit(rate);
-}
+inline void ReferenceAdditiveTransient::setDecayRate (float rate) { decayRate = clampToUnit (rate); }
 
 inline void ReferenceAdditiveTransient::updateDurationSamples()
 {
-    durationSamples = durationToSamples(durationMs, sampleRate);
+    durationSamples = durationToSamples (durationMs, sampleRate);
 }
 
 inline void ReferenceAdditiveTransient::trigger()
@@ -141,37 +126,37 @@ inline void ReferenceAdditiveTransient::reset()
 {
     active = false;
     position = 0;
-    phases.fill(0.0f);
+    phases.fill (0.0f);
 }
 
 inline float ReferenceAdditiveTransient::process()
 {
-    if (!active || position >= durationSamples)
+    if (! active || position >= durationSamples)
     {
         active = false;
         return 0.0f;
     }
 
-    const float t = static_cast<float>(position) / static_cast<float>(durationSamples);
+    const float t = static_cast<float> (position) / static_cast<float> (durationSamples);
     const float logEnvelope = -t * (8.0f - 6.0f * decayRate);
-    const float envelope = std::exp(logEnvelope);
+    const float envelope = std::exp (logEnvelope);
 
     float sum = 0.0f;
     float total = 0.0f;
     for (std::size_t h = 1; h <= numHarmonics; ++h)
     {
-        const float hf = static_cast<float>(h);
+        const float hf = static_cast<float> (h);
         // Stiff-string style stretching; 1 when the inharmonicity is 0.
-        const float stretch = std::sqrt(1.0f + 0.01f * inharmonicity * hf * hf);
+        const float stretch = std::sqrt (1.0f + 0.01f * inharmonicity * hf * hf);
         // Brightness tilt (1/h at brightness 0, flat at 1) times the envelope
         // raised to 1 + 0.5 × harmonicDecay × (h − 1).
-        const float weight = (1.0f / std::pow(hf, 1.0f - brightness))
-                             * std::exp((harmonicDecay * (hf - 1.0f) * 0.5f + 1.0f) * logEnvelope);
+        const float weight = (1.0f / std::pow (hf, 1.0f - brightness))
+            * std::exp ((harmonicDecay * (hf - 1.0f) * 0.5f + 1.0f) * logEnvelope);
         total += weight;
 
         float& phase = phases[h - 1];
-        sum += weight * std::sin(phase * 2.0f * 3.1415927f);
-        phase = advanceCyclePhase(phase, (fundamental * hf) * stretch / static_cast<float>(sampleRate));
+        sum += weight * std::sin (phase * 2.0f * 3.1415927f);
+        phase = advanceCyclePhase (phase, (fundamental * hf) * stretch / static_cast<float> (sampleRate));
     }
 
     // Normalise only while the total weight is at least 1, so the sum never exceeds 1.

@@ -15,17 +15,17 @@ using namespace dsp;
 class ReferenceClickTransient
 {
 public:
-    explicit ReferenceClickTransient(double initialSampleRate);
+    explicit ReferenceClickTransient (double initialSampleRate);
 
-    void setSampleRate(double newSampleRate);
+    void setSampleRate (double newSampleRate);
     // Base frequency, clamped to [50, 500] Hz.
-    void setPitch(float hz);
+    void setPitch (float hz);
     // Clamped to [0, 1]: how far above the base pitch the blip starts (up to 5×).
-    void setSweep(float s);
+    void setSweep (float s);
     // Clamped to [5, 100] ms.
-    void setDuration(float ms);
+    void setDuration (float ms);
     // Clamped to [0, 1]; larger values decay more slowly.
-    void setDecayRate(float rate);
+    void setDecayRate (float rate);
     void updateDurationSamples();
 
     void trigger();
@@ -52,41 +52,32 @@ private:
     float phase = 0.0f;
 };
 
-inline ReferenceClickTransient::ReferenceClickTransient(double initialSampleRate)
+inline ReferenceClickTransient::ReferenceClickTransient (double initialSampleRate)
 {
-    setSampleRate(initialSampleRate);
+    setSampleRate (initialSampleRate);
 }
 
-inline void ReferenceClickTransient::setSampleRate(double newSampleRate)
+inline void ReferenceClickTransient::setSampleRate (double newSampleRate)
 {
-    sampleRate = validSampleRate(newSampleRate);
+    sampleRate = validSampleRate (newSampleRate);
     updateDurationSamples();
 }
 
-inline void ReferenceClickTransient::setPitch(float hz)
-{
-    pitch = std::clamp(hz, 50.0f, 500.0f);
-}
+inline void ReferenceClickTransient::setPitch (float hz) { pitch = std::clamp (hz, 50.0f, 500.0f); }
 
-inline void ReferenceClickTransient::setSweep(float s)
-{
-    sweep = clampToUnit(s);
-}
+inline void ReferenceClickTransient::setSweep (float s) { sweep = clampToUnit (s); }
 
-inline void ReferenceClickTransient::setDuration(float ms)
+inline void ReferenceClickTransient::setDuration (float ms)
 {
-    durationMs = std::clamp(ms, 5.0f, 100.0f);
+    durationMs = std::clamp (ms, 5.0f, 100.0f);
     updateDurationSamples();
 }
 
-inline void ReferenceClickTransient::setDecayRate(float rate)
-{
-    decayRate = clampToUnit(rate);
-}
+inline void ReferenceClickTransient::setDecayRate (float rate) { decayRate = clampToUnit (rate); }
 
 inline void ReferenceClickTransient::updateDurationSamples()
 {
-    durationSamples = durationToSamples(durationMs, sampleRate);
+    durationSamples = durationToSamples (durationMs, sampleRate);
 }
 
 inline void ReferenceClickTransient::trigger()
@@ -105,20 +96,20 @@ inline void ReferenceClickTransient::reset()
 
 inline float ReferenceClickTransient::process()
 {
-    if (!active || position >= durationSamples)
+    if (! active || position >= durationSamples)
     {
         active = false;
         return 0.0f;
     }
 
-    const float t = static_cast<float>(position) / static_cast<float>(durationSamples);
+    const float t = static_cast<float> (position) / static_cast<float> (durationSamples);
     // Starts at pitch × (1 + 4 × sweep) and falls exponentially towards the pitch.
-    const float f = (4.0f * sweep * std::exp(-8.0f * t) + 1.0f) * pitch;
+    const float f = (4.0f * sweep * std::exp (-8.0f * t) + 1.0f) * pitch;
     // From e^(-12t) at decay rate 0 to e^(-4t) at decay rate 1.
-    const float level = std::exp(-t * ((1.0f - decayRate) * 8.0f + 4.0f));
+    const float level = std::exp (-t * ((1.0f - decayRate) * 8.0f + 4.0f));
 
-    const float s = std::sin(phase * 2.0f * 3.1415927f);
-    phase = advanceCyclePhase(phase, f / static_cast<float>(sampleRate));
+    const float s = std::sin (phase * 2.0f * 3.1415927f);
+    phase = advanceCyclePhase (phase, f / static_cast<float> (sampleRate));
 
     position += 1;
     return s * level;

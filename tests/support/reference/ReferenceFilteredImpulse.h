@@ -19,17 +19,17 @@ using namespace dsp;
 class ReferenceFilteredImpulse
 {
 public:
-    explicit ReferenceFilteredImpulse(double initialSampleRate);
+    explicit ReferenceFilteredImpulse (double initialSampleRate);
 
     // Also restores the ring-length cap to two seconds.
-    void setSampleRate(double newSampleRate);
+    void setSampleRate (double newSampleRate);
     // Clamped to [100, 10000] Hz.
-    void setFrequency(float hz);
+    void setFrequency (float hz);
     // Clamped to [0, 0.99].
-    void setResonance(float r);
-    void setFilterType(ImpulseFilterType type);
+    void setResonance (float r);
+    void setFilterType (ImpulseFilterType type);
     // Sets the ring-length cap: 1 ms to 10 s.
-    void setDecayMs(float ms);
+    void setDecayMs (float ms);
 
     // Adds a new impulse to whatever the filter still holds.
     void trigger();
@@ -70,49 +70,40 @@ namespace referencefilteredimpulse
 // held a little inside it. Settings below the limit run unchanged.
 inline constexpr float stabilityMargin = 0.99f;
 
-inline float boundedCoefficient(float g, float q)
+inline float boundedCoefficient (float g, float q)
 {
-    const float limit = stabilityMargin * (std::sqrt(q * q + 4.0f) - q);
+    const float limit = stabilityMargin * (std::sqrt (q * q + 4.0f) - q);
     // A non-positive coefficient (filter frequency above the sample rate) would
     // make the recursion grow as well.
-    return std::clamp(g, 0.0f, limit);
+    return std::clamp (g, 0.0f, limit);
 }
 } // namespace referencefilteredimpulse
 
-inline ReferenceFilteredImpulse::ReferenceFilteredImpulse(double initialSampleRate)
+inline ReferenceFilteredImpulse::ReferenceFilteredImpulse (double initialSampleRate)
 {
-    setSampleRate(initialSampleRate);
+    setSampleRate (initialSampleRate);
 }
 
-inline void ReferenceFilteredImpulse::setSampleRate(double newSampleRate)
+inline void ReferenceFilteredImpulse::setSampleRate (double newSampleRate)
 {
-    sampleRate = validSampleRate(newSampleRate);
-    maxSamples = static_cast<std::size_t>(2.0 * sampleRate);
+    sampleRate = validSampleRate (newSampleRate);
+    maxSamples = static_cast<std::size_t> (2.0 * sampleRate);
 }
 
-inline void ReferenceFilteredImpulse::setFrequency(float hz)
-{
-    frequency = std::clamp(hz, 100.0f, 10000.0f);
-}
+inline void ReferenceFilteredImpulse::setFrequency (float hz) { frequency = std::clamp (hz, 100.0f, 10000.0f); }
 
-inline void ReferenceFilteredImpulse::setResonance(float r)
-{
-    resonance = std::clamp(r, 0.0f, 0.99f);
-}
+inline void ReferenceFilteredImpulse::setResonance (float r) { resonance = std::clamp (r, 0.0f, 0.99f); }
 
-inline void ReferenceFilteredImpulse::setFilterType(ImpulseFilterType type)
-{
-    filterType = type;
-}
+inline void ReferenceFilteredImpulse::setFilterType (ImpulseFilterType type) { filterType = type; }
 
-inline void ReferenceFilteredImpulse::setDecayMs(float ms)
+inline void ReferenceFilteredImpulse::setDecayMs (float ms)
 {
     float seconds = ms / 1000.0f;
     if (ms < 1.0f)
         seconds = 0.001f;
     else if (ms > 10000.0f)
         seconds = 10.0f;
-    maxSamples = static_cast<std::size_t>(static_cast<float>(sampleRate) * seconds);
+    maxSamples = static_cast<std::size_t> (static_cast<float> (sampleRate) * seconds);
 }
 
 inline void ReferenceFilteredImpulse::trigger()
@@ -134,11 +125,12 @@ inline void ReferenceFilteredImpulse::reset()
 
 inline float ReferenceFilteredImpulse::process()
 {
-    if (!active)
+    if (! active)
         return 0.0f;
 
     const float q = 1.0f - 0.99f * resonance;
-    const float g = referencefilteredimpulse::boundedCoefficient(2.0f * std::sin(((generatorTwoPi * frequency) / static_cast<float>(sampleRate)) * 0.5f), q);
+    const float g = referencefilteredimpulse::boundedCoefficient (
+        2.0f * std::sin (((generatorTwoPi * frequency) / static_cast<float> (sampleRate)) * 0.5f), q);
     // The impulse grows with the resonance, from 1 to 9.91.
     const float x = impulsePending ? 1.0f + 9.0f * resonance : 0.0f;
     impulsePending = false;

@@ -16,17 +16,17 @@ using namespace dsp;
 class ReferenceFilteredNoiseTransient
 {
 public:
-    explicit ReferenceFilteredNoiseTransient(double initialSampleRate);
+    explicit ReferenceFilteredNoiseTransient (double initialSampleRate);
 
-    void setSampleRate(double newSampleRate);
+    void setSampleRate (double newSampleRate);
     // Clamped to [100, 8000] Hz.
-    void setCenterFrequency(float hz);
+    void setCenterFrequency (float hz);
     // Clamped to [0, 1]: 0 is narrow (Q 8), 1 wide (Q 0.5).
-    void setBandwidth(float bw);
+    void setBandwidth (float bw);
     // Clamped to [10, 500] ms.
-    void setDuration(float ms);
+    void setDuration (float ms);
     // Clamped to [0, 1]; larger values decay more slowly.
-    void setDecayRate(float rate);
+    void setDecayRate (float rate);
     void updateDurationSamples();
     void recalculateCoefficients();
 
@@ -37,7 +37,7 @@ public:
     bool isActive() const { return active; }
 
     float generateNoise();
-    float filter(float x);
+    float filter (float x);
     void resetFilter();
 
     double getSampleRate() const { return sampleRate; }
@@ -68,52 +68,49 @@ private:
     float y2 = 0.0f;
 };
 
-inline ReferenceFilteredNoiseTransient::ReferenceFilteredNoiseTransient(double initialSampleRate)
+inline ReferenceFilteredNoiseTransient::ReferenceFilteredNoiseTransient (double initialSampleRate)
 {
-    setSampleRate(initialSampleRate);
+    setSampleRate (initialSampleRate);
 }
 
-inline void ReferenceFilteredNoiseTransient::setSampleRate(double newSampleRate)
+inline void ReferenceFilteredNoiseTransient::setSampleRate (double newSampleRate)
 {
-    sampleRate = validSampleRate(newSampleRate);
+    sampleRate = validSampleRate (newSampleRate);
     updateDurationSamples();
     recalculateCoefficients();
 }
 
-inline void ReferenceFilteredNoiseTransient::setCenterFrequency(float hz)
+inline void ReferenceFilteredNoiseTransient::setCenterFrequency (float hz)
 {
-    centerFrequency = std::clamp(hz, 100.0f, 8000.0f);
+    centerFrequency = std::clamp (hz, 100.0f, 8000.0f);
     recalculateCoefficients();
 }
 
-inline void ReferenceFilteredNoiseTransient::setBandwidth(float bw)
+inline void ReferenceFilteredNoiseTransient::setBandwidth (float bw)
 {
-    bandwidth = clampToUnit(bw);
+    bandwidth = clampToUnit (bw);
     recalculateCoefficients();
 }
 
-inline void ReferenceFilteredNoiseTransient::setDuration(float ms)
+inline void ReferenceFilteredNoiseTransient::setDuration (float ms)
 {
-    durationMs = std::clamp(ms, 10.0f, 500.0f);
+    durationMs = std::clamp (ms, 10.0f, 500.0f);
     updateDurationSamples();
 }
 
-inline void ReferenceFilteredNoiseTransient::setDecayRate(float rate)
-{
-    decayRate = clampToUnit(rate);
-}
+inline void ReferenceFilteredNoiseTransient::setDecayRate (float rate) { decayRate = clampToUnit (rate); }
 
 inline void ReferenceFilteredNoiseTransient::updateDurationSamples()
 {
-    durationSamples = durationToSamples(durationMs, sampleRate);
+    durationSamples = durationToSamples (durationMs, sampleRate);
 }
 
 inline void ReferenceFilteredNoiseTransient::recalculateCoefficients()
 {
     // Band-pass with a constant 0 dB peak gain (audio EQ cookbook form).
-    const float w0 = generatorTwoPi * centerFrequency / static_cast<float>(sampleRate);
-    const float sn = std::sin(w0);
-    const float cs = std::cos(w0);
+    const float w0 = generatorTwoPi * centerFrequency / static_cast<float> (sampleRate);
+    const float sn = std::sin (w0);
+    const float cs = std::cos (w0);
     const float q = (1.0f - bandwidth) * 7.5f + 0.5f;
     const float alpha = sn / (2.0f * q);
 
@@ -129,7 +126,7 @@ inline void ReferenceFilteredNoiseTransient::trigger()
     active = true;
     position = 0;
     resetFilter();
-    noiseState = linearCongruentialStep(noiseState);
+    noiseState = linearCongruentialStep (noiseState);
 }
 
 inline void ReferenceFilteredNoiseTransient::reset()
@@ -141,11 +138,11 @@ inline void ReferenceFilteredNoiseTransient::reset()
 
 inline float ReferenceFilteredNoiseTransient::generateNoise()
 {
-    noiseState = xorshift32Step(noiseState);
-    return unsignedToBipolar(noiseState);
+    noiseState = xorshift32Step (noiseState);
+    return unsignedToBipolar (noiseState);
 }
 
-inline float ReferenceFilteredNoiseTransient::filter(float x)
+inline float ReferenceFilteredNoiseTransient::filter (float x)
 {
     const float y = coeffB0 * x + coeffB1 * x1 + coeffB2 * x2 - coeffA1 * y1 - coeffA2 * y2;
     x2 = x1;
@@ -165,16 +162,16 @@ inline void ReferenceFilteredNoiseTransient::resetFilter()
 
 inline float ReferenceFilteredNoiseTransient::process()
 {
-    if (!active || position >= durationSamples)
+    if (! active || position >= durationSamples)
     {
         active = false;
         return 0.0f;
     }
 
-    const float t = static_cast<float>(position) / static_cast<float>(durationSamples);
+    const float t = static_cast<float> (position) / static_cast<float> (durationSamples);
     // A gentler curve than the other generators: e^(-6t) at decay rate 0, e^(-2t) at 1.
-    const float e = std::exp(-t * (6.0f - 4.0f * decayRate));
-    const float y = filter(generateNoise());
+    const float e = std::exp (-t * (6.0f - 4.0f * decayRate));
+    const float y = filter (generateNoise());
 
     position += 1;
     return y * e;

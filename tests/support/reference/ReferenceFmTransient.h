@@ -16,19 +16,19 @@ using namespace dsp;
 class ReferenceFmTransient
 {
 public:
-    explicit ReferenceFmTransient(double initialSampleRate);
+    explicit ReferenceFmTransient (double initialSampleRate);
 
-    void setSampleRate(double newSampleRate);
+    void setSampleRate (double newSampleRate);
     // Clamped to [50, 2000] Hz.
-    void setCarrierFrequency(float hz);
+    void setCarrierFrequency (float hz);
     // Modulator / carrier frequency, clamped to [0.5, 16].
-    void setRatio(float r);
+    void setRatio (float r);
     // Peak modulation depth in radians, clamped to [0, 10].
-    void setIndex(float i);
+    void setIndex (float i);
     // Clamped to [10, 200] ms.
-    void setDuration(float ms);
+    void setDuration (float ms);
     // Clamped to [0, 1]; larger values decay more slowly.
-    void setDecayRate(float rate);
+    void setDecayRate (float rate);
     void updateDurationSamples();
 
     void trigger();
@@ -61,7 +61,7 @@ private:
 namespace referencefmtransient
 {
 // Advances a phase in radians, wrapping once past 2π.
-inline float advancePhase(float phase, float increment)
+inline float advancePhase (float phase, float increment)
 {
     phase += increment;
     if (phase > generatorTwoPi)
@@ -70,46 +70,31 @@ inline float advancePhase(float phase, float increment)
 }
 } // namespace referencefmtransient
 
-inline ReferenceFmTransient::ReferenceFmTransient(double initialSampleRate)
-{
-    setSampleRate(initialSampleRate);
-}
+inline ReferenceFmTransient::ReferenceFmTransient (double initialSampleRate) { setSampleRate (initialSampleRate); }
 
-inline void ReferenceFmTransient::setSampleRate(double newSampleRate)
+inline void ReferenceFmTransient::setSampleRate (double newSampleRate)
 {
-    sampleRate = validSampleRate(newSampleRate);
+    sampleRate = validSampleRate (newSampleRate);
     updateDurationSamples();
 }
 
-inline void ReferenceFmTransient::setCarrierFrequency(float hz)
-{
-    carrierFrequency = std::clamp(hz, 50.0f, 2000.0f);
-}
+inline void ReferenceFmTransient::setCarrierFrequency (float hz) { carrierFrequency = std::clamp (hz, 50.0f, 2000.0f); }
 
-inline void ReferenceFmTransient::setRatio(float r)
-{
-    ratio = std::clamp(r, 0.5f, 16.0f);
-}
+inline void ReferenceFmTransient::setRatio (float r) { ratio = std::clamp (r, 0.5f, 16.0f); }
 
-inline void ReferenceFmTransient::setIndex(float i)
-{
-    index = std::clamp(i, 0.0f, 10.0f);
-}
+inline void ReferenceFmTransient::setIndex (float i) { index = std::clamp (i, 0.0f, 10.0f); }
 
-inline void ReferenceFmTransient::setDuration(float ms)
+inline void ReferenceFmTransient::setDuration (float ms)
 {
-    durationMs = std::clamp(ms, 10.0f, 200.0f);
+    durationMs = std::clamp (ms, 10.0f, 200.0f);
     updateDurationSamples();
 }
 
-inline void ReferenceFmTransient::setDecayRate(float rate)
-{
-    decayRate = clampToUnit(rate);
-}
+inline void ReferenceFmTransient::setDecayRate (float rate) { decayRate = clampToUnit (rate); }
 
 inline void ReferenceFmTransient::updateDurationSamples()
 {
-    durationSamples = durationToSamples(durationMs, sampleRate);
+    durationSamples = durationToSamples (durationMs, sampleRate);
 }
 
 inline void ReferenceFmTransient::trigger()
@@ -130,26 +115,26 @@ inline void ReferenceFmTransient::reset()
 
 inline float ReferenceFmTransient::process()
 {
-    if (!active || position >= durationSamples)
+    if (! active || position >= durationSamples)
     {
         active = false;
         return 0.0f;
     }
 
     const float k = 8.0f - 6.0f * decayRate;
-    const float t = static_cast<float>(position) / static_cast<float>(durationSamples);
-    const float levelEnvelope = std::exp(-t * k);
+    const float t = static_cast<float> (position) / static_cast<float> (durationSamples);
+    const float levelEnvelope = std::exp (-t * k);
     // The modulation depth fades faster than the level.
-    const float modulationEnvelope = std::exp(-t * (k + 3.0f));
+    const float modulationEnvelope = std::exp (-t * (k + 3.0f));
 
-    const float carrierIncrement = generatorTwoPi * carrierFrequency / static_cast<float>(sampleRate);
-    const float modulatorIncrement = generatorTwoPi * (carrierFrequency * ratio) / static_cast<float>(sampleRate);
+    const float carrierIncrement = generatorTwoPi * carrierFrequency / static_cast<float> (sampleRate);
+    const float modulatorIncrement = generatorTwoPi * (carrierFrequency * ratio) / static_cast<float> (sampleRate);
 
-    const float m = std::sin(modulatorPhase);
-    const float out = std::sin(carrierPhase + index * modulationEnvelope * m) * levelEnvelope;
+    const float m = std::sin (modulatorPhase);
+    const float out = std::sin (carrierPhase + index * modulationEnvelope * m) * levelEnvelope;
 
-    carrierPhase = referencefmtransient::advancePhase(carrierPhase, carrierIncrement);
-    modulatorPhase = referencefmtransient::advancePhase(modulatorPhase, modulatorIncrement);
+    carrierPhase = referencefmtransient::advancePhase (carrierPhase, carrierIncrement);
+    modulatorPhase = referencefmtransient::advancePhase (modulatorPhase, modulatorIncrement);
     position += 1;
     return out;
 }

@@ -15,12 +15,12 @@ using namespace dsp;
 class ReferenceLfo
 {
 public:
-    explicit ReferenceLfo(double sampleRate);
+    explicit ReferenceLfo (double sampleRate);
 
-    void setSampleRate(double newSampleRate);
-    void setFrequency(float hz);
+    void setSampleRate (double newSampleRate);
+    void setFrequency (float hz);
     void updatePhaseIncrement();
-    void setShape(LfoShape newShape);
+    void setShape (LfoShape newShape);
     void reset();
 
     float calculateOutput() const;
@@ -50,53 +50,36 @@ inline constexpr float minimumFrequency = 0.001f;
 inline constexpr float twoPi = 2.0f * 3.1415927f;
 } // namespace referencelfo
 
-inline ReferenceLfo::ReferenceLfo(double newSampleRate)
-{
-    setSampleRate(newSampleRate);
-}
+inline ReferenceLfo::ReferenceLfo (double newSampleRate) { setSampleRate (newSampleRate); }
 
-inline void ReferenceLfo::setSampleRate(double newSampleRate)
+inline void ReferenceLfo::setSampleRate (double newSampleRate)
 {
     sampleRate = newSampleRate > 0.0 ? newSampleRate : referencelfo::fallbackSampleRate;
     updatePhaseIncrement();
 }
 
-inline void ReferenceLfo::setFrequency(float hz)
+inline void ReferenceLfo::setFrequency (float hz)
 {
     // Written so that NaN also falls back to the minimum.
     frequency = hz > referencelfo::minimumFrequency ? hz : referencelfo::minimumFrequency;
     updatePhaseIncrement();
 }
 
-inline void ReferenceLfo::updatePhaseIncrement()
-{
-    phaseIncrement = frequency / static_cast<float>(sampleRate);
-}
+inline void ReferenceLfo::updatePhaseIncrement() { phaseIncrement = frequency / static_cast<float> (sampleRate); }
 
-inline void ReferenceLfo::setShape(LfoShape newShape)
-{
-    shape = newShape;
-}
+inline void ReferenceLfo::setShape (LfoShape newShape) { shape = newShape; }
 
-inline void ReferenceLfo::reset()
-{
-    phase = 0.0f;
-}
+inline void ReferenceLfo::reset() { phase = 0.0f; }
 
 inline float ReferenceLfo::calculateOutput() const
 {
     switch (shape)
     {
-        case LfoShape::Sine:
-            return std::sin(phase * referencelfo::twoPi);
-        case LfoShape::Triangle:
-            return phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
-        case LfoShape::Saw:
-            return 2.0f * phase - 1.0f;
-        case LfoShape::Square:
-            return phase < 0.5f ? 1.0f : -1.0f;
-        case LfoShape::SampleHold:
-            return heldValue;
+        case LfoShape::Sine: return std::sin (phase * referencelfo::twoPi);
+        case LfoShape::Triangle: return phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
+        case LfoShape::Saw: return 2.0f * phase - 1.0f;
+        case LfoShape::Square: return phase < 0.5f ? 1.0f : -1.0f;
+        case LfoShape::SampleHold: return heldValue;
     }
     return 0.0f;
 }
@@ -104,8 +87,8 @@ inline float ReferenceLfo::calculateOutput() const
 inline float ReferenceLfo::randomValue() const
 {
     // A hash of the phase: the same phase always gives the same value.
-    const float v = std::sin(12345.679f * phase) * 43758.547f;
-    const float fraction = v - std::floor(v);
+    const float v = std::sin (12345.679f * phase) * 43758.547f;
+    const float fraction = v - std::floor (v);
     return fraction * 2.0f - 1.0f;
 }
 

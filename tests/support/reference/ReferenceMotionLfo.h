@@ -3,8 +3,8 @@
 // The MotionLfo as first written: every formula evaluated literally, per sample, with nothing
 // cached. Kept as the reference the optimised class is checked against.
 
-#include "dsp/MotionLfo.h"
 #include "ReferenceLfo.h"
+#include "dsp/MotionLfo.h"
 #include <algorithm>
 #include <cmath>
 
@@ -17,29 +17,32 @@ using namespace dsp;
 class ReferenceMotionLfo
 {
 public:
-    explicit ReferenceMotionLfo(double sampleRate);
+    explicit ReferenceMotionLfo (double sampleRate);
 
-    void setSampleRate(double sampleRate);
-    void setShape(LfoShape shape);
+    void setSampleRate (double sampleRate);
+    void setShape (LfoShape shape);
     void reset();
 
-    void setEnabled(bool shouldBeEnabled);
-    void setDepth(float newDepth);
-    void setTempoDivision(TempoSyncDivision newDivision);
-    void setBpm(float newBpm);
+    void setEnabled (bool shouldBeEnabled);
+    void setDepth (float newDepth);
+    void setTempoDivision (TempoSyncDivision newDivision);
+    void setBpm (float newBpm);
 
-    static float beatsForDivision(TempoSyncDivision division);
+    static float beatsForDivision (TempoSyncDivision division);
     void updateFrequency();
 
     float process();
-    float modulationWithEnvelope(float envelope);
-    float modulateWithEnvelope(float base, float min, float max, float envelope);
+    float modulationWithEnvelope (float envelope);
+    float modulateWithEnvelope (float base, float min, float max, float envelope);
 
     // What the engine calls: the value at the current phase without advancing, and the advance.
-    float currentModulation(float envelope) const { return ReferenceMotionLfo(*this).modulationWithEnvelope(envelope); }
-    float currentModulated(float base, float min, float max, float envelope) const
+    float currentModulation (float envelope) const
     {
-        return ReferenceMotionLfo(*this).modulateWithEnvelope(base, min, max, envelope);
+        return ReferenceMotionLfo (*this).modulationWithEnvelope (envelope);
+    }
+    float currentModulated (float base, float min, float max, float envelope) const
+    {
+        return ReferenceMotionLfo (*this).modulateWithEnvelope (base, min, max, envelope);
     }
     void advance() { process(); }
 
@@ -64,53 +67,38 @@ inline constexpr float maximumBpm = 300.0f;
 inline constexpr float fallbackBpm = 120.0f;
 } // namespace referencemotionlfo
 
-inline ReferenceMotionLfo::ReferenceMotionLfo(double sampleRate)
-    : lfo(sampleRate)
-{
-    updateFrequency();
-}
+inline ReferenceMotionLfo::ReferenceMotionLfo (double sampleRate) : lfo (sampleRate) { updateFrequency(); }
 
-inline void ReferenceMotionLfo::setSampleRate(double sampleRate)
-{
-    lfo.setSampleRate(sampleRate);
-}
+inline void ReferenceMotionLfo::setSampleRate (double sampleRate) { lfo.setSampleRate (sampleRate); }
 
-inline void ReferenceMotionLfo::setShape(LfoShape shape)
-{
-    lfo.setShape(shape);
-}
+inline void ReferenceMotionLfo::setShape (LfoShape shape) { lfo.setShape (shape); }
 
-inline void ReferenceMotionLfo::reset()
-{
-    lfo.reset();
-}
+inline void ReferenceMotionLfo::reset() { lfo.reset(); }
 
-inline void ReferenceMotionLfo::setEnabled(bool shouldBeEnabled)
-{
-    enabled = shouldBeEnabled;
-}
+inline void ReferenceMotionLfo::setEnabled (bool shouldBeEnabled) { enabled = shouldBeEnabled; }
 
-inline void ReferenceMotionLfo::setDepth(float newDepth)
+inline void ReferenceMotionLfo::setDepth (float newDepth)
 {
     // Written so that NaN also ends up at 0.
-    depth = newDepth > 0.0f ? std::min(newDepth, 1.0f) : 0.0f;
+    depth = newDepth > 0.0f ? std::min (newDepth, 1.0f) : 0.0f;
 }
 
-inline void ReferenceMotionLfo::setTempoDivision(TempoSyncDivision newDivision)
+inline void ReferenceMotionLfo::setTempoDivision (TempoSyncDivision newDivision)
 {
     division = newDivision;
     updateFrequency();
 }
 
-inline void ReferenceMotionLfo::setBpm(float newBpm)
+inline void ReferenceMotionLfo::setBpm (float newBpm)
 {
     // A NaN tempo carries no information; run at the default tempo instead of
     // letting it reach the phase. Infinite tempos clamp like any other.
-    bpm = std::isnan(newBpm) ? referencemotionlfo::fallbackBpm : std::clamp(newBpm, referencemotionlfo::minimumBpm, referencemotionlfo::maximumBpm);
+    bpm = std::isnan (newBpm) ? referencemotionlfo::fallbackBpm
+                              : std::clamp (newBpm, referencemotionlfo::minimumBpm, referencemotionlfo::maximumBpm);
     updateFrequency();
 }
 
-inline float ReferenceMotionLfo::beatsForDivision(TempoSyncDivision division)
+inline float ReferenceMotionLfo::beatsForDivision (TempoSyncDivision division)
 {
     switch (division)
     {
@@ -131,10 +119,7 @@ inline float ReferenceMotionLfo::beatsForDivision(TempoSyncDivision division)
     return 0.5f;
 }
 
-inline void ReferenceMotionLfo::updateFrequency()
-{
-    lfo.setFrequency(bpm / 60.0f / beatsForDivision(division));
-}
+inline void ReferenceMotionLfo::updateFrequency() { lfo.setFrequency (bpm / 60.0f / beatsForDivision (division)); }
 
 inline float ReferenceMotionLfo::process()
 {
@@ -143,7 +128,7 @@ inline float ReferenceMotionLfo::process()
     return lfo.process() * depth;
 }
 
-inline float ReferenceMotionLfo::modulationWithEnvelope(float envelope)
+inline float ReferenceMotionLfo::modulationWithEnvelope (float envelope)
 {
     if (! enabled)
         return 0.0f;
@@ -156,12 +141,12 @@ inline float ReferenceMotionLfo::modulationWithEnvelope(float envelope)
     return v * envelope;
 }
 
-inline float ReferenceMotionLfo::modulateWithEnvelope(float base, float min, float max, float envelope)
+inline float ReferenceMotionLfo::modulateWithEnvelope (float base, float min, float max, float envelope)
 {
     if (! enabled)
         return base;
 
-    const float r = base + modulationWithEnvelope(envelope) * (max - min);
-    return std::clamp(r, min, max);
+    const float r = base + modulationWithEnvelope (envelope) * (max - min);
+    return std::clamp (r, min, max);
 }
 } // namespace velmora::orlune::test

@@ -18,15 +18,15 @@ using namespace dsp;
 class ReferenceNoiseBurst
 {
 public:
-    explicit ReferenceNoiseBurst(double initialSampleRate);
+    explicit ReferenceNoiseBurst (double initialSampleRate);
 
-    void setSampleRate(double newSampleRate);
-    void setColor(NoiseColor newColor);
-    void setEnvelopeShape(NoiseEnvelopeShape newShape);
+    void setSampleRate (double newSampleRate);
+    void setColor (NoiseColor newColor);
+    void setEnvelopeShape (NoiseEnvelopeShape newShape);
     // Clamped to [0.1, 1]; larger values decay more slowly.
-    void setDecayRate(float rate);
+    void setDecayRate (float rate);
     // Clamped to [1, 500] ms.
-    void setDuration(float ms);
+    void setDuration (float ms);
     void updateDurationSamples();
 
     void trigger();
@@ -65,41 +65,29 @@ private:
     void clearNoiseFilters();
 };
 
-inline ReferenceNoiseBurst::ReferenceNoiseBurst(double initialSampleRate)
-{
-    setSampleRate(initialSampleRate);
-}
+inline ReferenceNoiseBurst::ReferenceNoiseBurst (double initialSampleRate) { setSampleRate (initialSampleRate); }
 
-inline void ReferenceNoiseBurst::setSampleRate(double newSampleRate)
+inline void ReferenceNoiseBurst::setSampleRate (double newSampleRate)
 {
-    sampleRate = validSampleRate(newSampleRate);
+    sampleRate = validSampleRate (newSampleRate);
     updateDurationSamples();
 }
 
-inline void ReferenceNoiseBurst::setColor(NoiseColor newColor)
-{
-    color = newColor;
-}
+inline void ReferenceNoiseBurst::setColor (NoiseColor newColor) { color = newColor; }
 
-inline void ReferenceNoiseBurst::setEnvelopeShape(NoiseEnvelopeShape newShape)
-{
-    envelopeShape = newShape;
-}
+inline void ReferenceNoiseBurst::setEnvelopeShape (NoiseEnvelopeShape newShape) { envelopeShape = newShape; }
 
-inline void ReferenceNoiseBurst::setDecayRate(float rate)
-{
-    decayRate = rate < 0.1f ? 0.1f : std::min(rate, 1.0f);
-}
+inline void ReferenceNoiseBurst::setDecayRate (float rate) { decayRate = rate < 0.1f ? 0.1f : std::min (rate, 1.0f); }
 
-inline void ReferenceNoiseBurst::setDuration(float ms)
+inline void ReferenceNoiseBurst::setDuration (float ms)
 {
-    durationMs = std::clamp(ms, 1.0f, 500.0f);
+    durationMs = std::clamp (ms, 1.0f, 500.0f);
     updateDurationSamples();
 }
 
 inline void ReferenceNoiseBurst::updateDurationSamples()
 {
-    durationSamples = durationToSamples(durationMs, sampleRate);
+    durationSamples = durationToSamples (durationMs, sampleRate);
 }
 
 inline void ReferenceNoiseBurst::trigger()
@@ -127,7 +115,7 @@ inline void ReferenceNoiseBurst::clearNoiseFilters()
 
 inline float ReferenceNoiseBurst::process()
 {
-    if (!active || position >= durationSamples)
+    if (! active || position >= durationSamples)
     {
         active = false;
         return 0.0f;
@@ -152,18 +140,18 @@ inline float ReferenceNoiseBurst::calculateEnvelope() const
     if (durationSamples == 0)
         return 0.0f;
 
-    const float t = static_cast<float>(position) / static_cast<float>(durationSamples);
+    const float t = static_cast<float> (position) / static_cast<float> (durationSamples);
     switch (envelopeShape)
     {
         case NoiseEnvelopeShape::Exponential:
         {
             // k runs linearly from 8 at decay rate 0.1 to 1.5 at decay rate 1.
             const float k = 8.0f - (decayRate - 0.1f) * 7.2222223f;
-            return std::exp(-t * k);
+            return std::exp (-t * k);
         }
         case NoiseEnvelopeShape::Linear:
         {
-            const float ramp = 1.0f - t / std::max(0.1f, decayRate);
+            const float ramp = 1.0f - t / std::max (0.1f, decayRate);
             return ramp < 0.0f ? 0.0f : ramp;
         }
         default: return 0.0f;
@@ -172,15 +160,12 @@ inline float ReferenceNoiseBurst::calculateEnvelope() const
 
 inline float ReferenceNoiseBurst::nextRandom()
 {
-    randomState = linearCongruentialStep(randomState);
+    randomState = linearCongruentialStep (randomState);
     // The state read as a signed 32-bit integer, scaled by 2^-31.
-    return static_cast<float>(static_cast<std::int32_t>(randomState)) * 4.656613e-10f;
+    return static_cast<float> (static_cast<std::int32_t> (randomState)) * 4.656613e-10f;
 }
 
-inline float ReferenceNoiseBurst::generateWhite()
-{
-    return nextRandom();
-}
+inline float ReferenceNoiseBurst::generateWhite() { return nextRandom(); }
 
 inline float ReferenceNoiseBurst::generatePink()
 {
@@ -199,6 +184,6 @@ inline float ReferenceNoiseBurst::generateBrown()
 {
     const float r = nextRandom();
     brownState = 0.99f * brownState + 0.1f * r;
-    return std::clamp(brownState, -1.0f, 1.0f);
+    return std::clamp (brownState, -1.0f, 1.0f);
 }
 } // namespace velmora::orlune::test
