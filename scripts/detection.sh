@@ -9,19 +9,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ORLUNE_BUILD_DIR:-$root/build}"
 kits=/usr/share/hydrogen/data/drumkits
 
-missing=()
-for package in hydrogen-drumkits libsndfile1-dev; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo="sudo"
-    fi
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$root/scripts/install-deps.sh" --detection
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" --target orlune-detection --parallel "$(nproc)"

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Installs every package needed to build, test, benchmark and package Orlune on Debian bookworm.
 # With --check it installs nothing: it names the packages that are missing and fails if any is.
-# With --bench it also installs the peer plug-in that ./scripts/bench.sh --peer measures against;
-# nothing else (builds, tests, CI, packaging) needs it.
+# With --bench it also installs the peer plug-in that ./scripts/bench.sh --peer measures against,
+# and with --detection the drum samples and sound-file library ./scripts/detection.sh uses; nothing
+# else (builds, tests, CI, packaging) needs them.
 set -euo pipefail
 
 check=false
 bench=false
+detection=false
 for argument in "$@"; do
     case "$argument" in
         --check) check=true ;;
         --bench) bench=true ;;
-        *) echo "Unknown option: $argument (use --check and/or --bench)" >&2; exit 2 ;;
+        --detection) detection=true ;;
+        *) echo "Unknown option: $argument (use --check, --bench and/or --detection)" >&2; exit 2 ;;
     esac
 done
 
@@ -31,6 +34,12 @@ packages=(
 bench_packages=(calf-plugins)
 if $bench; then
     packages+=("${bench_packages[@]}")
+fi
+
+# Hit-detection measurement only: the drum one-shots it places and the library that reads them.
+detection_packages=(hydrogen-drumkits libsndfile1-dev)
+if $detection; then
+    packages+=("${detection_packages[@]}")
 fi
 
 missing=()
