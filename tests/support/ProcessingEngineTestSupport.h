@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/BodyProcessor.h"
+#include "dsp/EngineParameters.h"
 #include "dsp/HitDetector.h"
 #include "dsp/OutputStage.h"
 #include "dsp/ProcessingEngine.h"
@@ -25,36 +26,30 @@ constexpr double engineTestRate = 48000.0;
 /** 5 ms at 48 kHz: the shortest spacing of two trigger events on one channel. */
 constexpr int triggerWindowSamples = 240;
 
-/** Every per-block argument of ProcessingEngine::process. The defaults leave the signal unshaped
-    (0 dB attack and sustain, unity body, fully wet) and make the synthesized layer clearly audible. */
-struct EngineSettings
+/** The engine's per-block values as the tests start from them: the signal unshaped (0 dB attack and
+    sustain, unity body, fully wet) and the synthesized layer clearly audible. */
+struct EngineSettings : dsp::EngineParameters
 {
-    float attack = 0.0f;
-    float sustain = 0.0f;
-    float bodyGain = 1.0f;
-    float bodyTilt = 0.0f;
-    float bodyDamp = 0.0f;
-    float synthLevel = 0.5f;
-    float synthDecay = 0.5f;
-    int synthEngine = 0;
-    float noiseDuration = 50.0f;
-    float impulseFrequency = 1000.0f;
-    float impulseResonance = 0.7f;
-    float fmRatio = 2.0f;
-    float fmIndex = 3.0f;
-    float waveshapeDrive = 4.0f;
-    float waveshapeTone = 0.5f;
-    float additiveBrightness = 0.5f;
-    float additiveInharmonicity = 0.0f;
-    float airFrequency = 2000.0f;
-    float airBandwidth = 0.5f;
-    float clickPitch = 150.0f;
-    float clickSweep = 0.5f;
-    float dryWet = 1.0f;
-    float outputGain = 1.0f;
-    bool cycleEnabled = false;
-    int cycleMode = 0;
-    int cycleHold = 0;
+    EngineSettings()
+    {
+        bodyGain = 1.0f;
+        synthLevel = 0.5f;
+        synthDecay = 0.5f;
+        noiseDuration = 50.0f;
+        impulseFrequency = 1000.0f;
+        impulseResonance = 0.7f;
+        fmRatio = 2.0f;
+        fmIndex = 3.0f;
+        waveshapeDrive = 4.0f;
+        waveshapeTone = 0.5f;
+        additiveBrightness = 0.5f;
+        airFrequency = 2000.0f;
+        airBandwidth = 0.5f;
+        clickPitch = 150.0f;
+        clickSweep = 0.5f;
+        dryWet = 1.0f;
+        outputGain = 1.0f;
+    }
 };
 
 /** Every argument away from its default, so a value handed to the wrong setter changes the sound. */
@@ -89,11 +84,7 @@ inline EngineSettings settingsAwayFromDefaults()
 inline void processBlock (dsp::ProcessingEngine& engine, SignalBuffer& buffer, const EngineSettings& s,
                           const dsp::MotionSettings* motion = nullptr)
 {
-    engine.process (buffer, s.attack, s.sustain, s.bodyGain, s.bodyTilt, s.bodyDamp, s.synthLevel, s.synthDecay,
-                    s.synthEngine, s.noiseDuration, s.impulseFrequency, s.impulseResonance, s.fmRatio, s.fmIndex,
-                    s.waveshapeDrive, s.waveshapeTone, s.additiveBrightness, s.additiveInharmonicity, s.airFrequency,
-                    s.airBandwidth, s.clickPitch, s.clickSweep, s.dryWet, s.outputGain, s.cycleEnabled, s.cycleMode,
-                    s.cycleHold, motion);
+    dsp::processWith (engine, buffer, s, motion);
 }
 
 /** Calls visit (start, length) for consecutive blocks covering numSamples, their sizes repeating
@@ -187,7 +178,7 @@ struct ReferenceChannel
         body.setGain (s.bodyGain);
         body.setTilt (s.bodyTilt);
         body.setDamping (s.bodyDamp);
-        synth.setType (dsp::ProcessingEngine::synthTypeFromIndex (s.synthEngine));
+        synth.setType (dsp::ProcessingEngine::synthTypeFromIndex (dsp::optionIndex (s.synthEngine)));
         synth.setGain (s.synthLevel);
         synth.setDecayRate (s.synthDecay);
         synth.setNoiseDuration (s.noiseDuration);
