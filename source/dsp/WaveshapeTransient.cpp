@@ -56,9 +56,22 @@ void WaveshapeTransient::setDuration (float ms)
     updateDurationSamples();
 }
 
-void WaveshapeTransient::setDecayRate (float rate) { decayRate = clampToUnit (rate); }
+void WaveshapeTransient::setDecayRate (float rate)
+{
+    decayRate = clampToUnit (rate);
+    updateDecayStep();
+}
 
-void WaveshapeTransient::updateDurationSamples() { durationSamples = durationToSamples (durationMs, sampleRate); }
+void WaveshapeTransient::updateDurationSamples()
+{
+    durationSamples = durationToSamples (durationMs, sampleRate);
+    updateDecayStep();
+}
+
+void WaveshapeTransient::updateDecayStep()
+{
+    decayStep = (8.0f - 6.0f * decayRate) / static_cast<float> (std::max<std::size_t> (durationSamples, 1));
+}
 
 void WaveshapeTransient::updatePitchIncrement() { pitchIncrement = frequency / static_cast<float> (sampleRate); }
 
@@ -133,8 +146,7 @@ ORLUNE_CPU_SPECIFIC float WaveshapeTransient::process()
 
     // Evaluated directly rather than as a running product, so that a clipped sound
     // follows this exponential to within fastExp's rounding steps over the whole sound.
-    const float t = static_cast<float> (position) / static_cast<float> (durationSamples);
-    const float e = fastExp (-t * (8.0f - 6.0f * decayRate));
+    const float e = fastExp (-static_cast<float> (position) * decayStep);
 
     const float n = generateNoise();
     const float p = generatePitched();

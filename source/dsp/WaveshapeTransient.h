@@ -71,8 +71,11 @@ private:
     float toneState = 0.0f;
 
     float pitchIncrement = 0.0f;
+    /** The decay exponent per sample, worked out when the decay or the length changes. */
+    float decayStep = 0.0f;
 
     float shape (float v) const;
     void updatePitchIncrement();
+    void updateDecayStep();
 };
 } // namespace velmora::orlune::dsp
