@@ -91,6 +91,10 @@ private:
     double glideRatio = 1.0;
 
     void updateDampingGlide();
+    /** True while the body is only its gain: no tilt, no damping, no extension. */
+    bool isResting() const;
+    /** process() over a run at rest: the gain alone, with no recursion, so the loop vectorises. */
+    void processResting (const float* __restrict in, float* __restrict out, std::size_t numSamples);
     /** The parts of process(): the level, position and glide; gain, extension and tilt; the damping
         coefficient, and the damping with a coefficient worked out once for channels that damp alike. */
     void advance (float x);
@@ -154,7 +158,9 @@ inline float BodyProcessor::applyDamping (float x, float k)
 
 inline void BodyProcessor::advance (float x)
 {
-    levelEnvelope = levelCoeff * levelEnvelope + (1.0f - levelCoeff) * std::abs (x);
+    // The level only gates the extension, so it is followed while the extension is on.
+    if (sustainExtension > 1.0f)
+        levelEnvelope = levelCoeff * levelEnvelope + (1.0f - levelCoeff) * std::abs (x);
     ++samplesSinceStart;
     // Far below anything a float exponent can show the glide is over; stopping at 0
     // keeps a long body from running into subnormal numbers.
@@ -183,8 +189,25 @@ inline bool BodyProcessor::dampsLike (const BodyProcessor& other) const
         && exponentSpan == other.exponentSpan && lowestExponent == other.lowestExponent;
 }
 
+inline bool BodyProcessor::isResting() const { return tiltBypassed && damping < dampingOn && sustainExtension <= 1.0f; }
+
+inline void BodyProcessor::processResting (const float* __restrict in, float* __restrict out, std::size_t numSamples)
+{
+    const float g = gain;
+    for (std::size_t i = 0; i < numSamples; ++i)
+        out[i] = in[i] * g;
+
+    // What the per-sample path leaves: the bypassed tilt's memory and the position in the body.
+    if (numSamples > 0)
+        tiltPrevInput = tiltPrevOutput = out[numSamples - 1];
+    samplesSinceStart += numSamples;
+}
+
 inline void BodyProcessor::process (const float* __restrict in, float* __restrict out, std::size_t numSamples)
 {
+    if (isResting())
+        return processResting (in, out, numSamples);
+
     // Run on a local copy, which the compiler can keep in registers through the loop.
     BodyProcessor body = *this;
     for (std::size_t i = 0; i < numSamples; ++i)
@@ -196,6 +219,13 @@ inline void BodyProcessor::process (BodyProcessor& first, BodyProcessor& second,
                                     const float* __restrict secondIn, float* __restrict firstOut,
                                     float* __restrict secondOut, std::size_t numSamples)
 {
+    if (first.isResting() && second.isResting())
+    {
+        first.processResting (firstIn, firstOut, numSamples);
+        second.processResting (secondIn, secondOut, numSamples);
+        return;
+    }
+
     BodyProcessor a = first;
     BodyProcessor b = second;
     // Channels that damp alike (as linked ones do) share one damping coefficient per sample.

@@ -42,6 +42,8 @@ public:
     void setThreshold (float thresholdDb);
     void setEnabled (bool on) { enabled = on; }
     float process (float x) const;
+    /** process() over a run, in place. */
+    void process (float* samples, std::size_t numSamples) const;
 
     float getThreshold() const { return threshold; }
     bool isEnabled() const { return enabled; }
@@ -82,6 +84,10 @@ public:
     const SoftLimiter& getLimiter() const { return limiter; }
 
 private:
+    /** process() over a run while the dry path has no latency: loops without a recursion, which
+        vectorise. */
+    void processUndelayed (const float* dry, const float* wet, float* __restrict out, std::size_t numSamples);
+
     double sampleRate;
     float dryWet = 1.0f;
     RingBuffer dryDelay;
@@ -129,6 +135,22 @@ inline float SoftLimiter::process (float x) const
     return std::copysign (threshold * shaped, x);
 }
 
+inline void SoftLimiter::process (float* samples, std::size_t numSamples) const
+{
+    if (! enabled)
+        return;
+
+    // Most runs stay below the threshold; finding that out vectorises, the curve does not.
+    bool above = false;
+    for (std::size_t i = 0; i < numSamples; ++i)
+        above |= std::abs (samples[i]) > threshold;
+    if (! above)
+        return;
+
+    for (std::size_t i = 0; i < numSamples; ++i)
+        samples[i] = process (samples[i]);
+}
+
 inline float OutputStage::process (float dry, float wet)
 {
     // The delay line advances on every call so it always holds the recent dry
@@ -149,8 +171,30 @@ inline float OutputStage::process (float dry, float wet)
 
 inline void OutputStage::process (const float* dry, const float* wet, float* __restrict out, std::size_t numSamples)
 {
+    if (dryDelay.getDelay() == 0)
+        return processUndelayed (dry, wet, out, numSamples);
+
     for (std::size_t i = 0; i < numSamples; ++i)
         out[i] = process (dry[i], wet[i]);
+}
+
+inline void OutputStage::processUndelayed (const float* dry, const float* wet, float* __restrict out,
+                                           std::size_t numSamples)
+{
+    // The same mix as process() gives sample by sample, with its choice made once for the run.
+    const float m = dryWet;
+    const float g = gain;
+    if (m >= 1.0f)
+        for (std::size_t i = 0; i < numSamples; ++i)
+            out[i] = wet[i] * g;
+    else if (m <= 0.0f)
+        for (std::size_t i = 0; i < numSamples; ++i)
+            out[i] = dry[i] * g;
+    else
+        for (std::size_t i = 0; i < numSamples; ++i)
+            out[i] = (wet[i] * m + (1.0f - m) * dry[i]) * g;
+
+    limiter.process (out, numSamples);
 }
 
 inline float OutputStage::processWetOnly (float wet) { return limiter.process (wet * gain); }

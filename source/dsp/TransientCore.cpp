@@ -35,12 +35,12 @@ float TransientCore::coefficientFor (float ms) const
 
 void TransientCore::updateCoefficients()
 {
-    fastAttackCoeff = coefficientFor (fastAttackMs);
-    slowAttackCoeff = coefficientFor (slowAttackMs);
-    releaseCoeff = coefficientFor (releaseMs);
-    sustainAttackCoeff = coefficientFor (sustainAttackMs);
-    sustainFastReleaseCoeff = coefficientFor (sustainFastReleaseMs);
-    sustainSlowReleaseCoeff = coefficientFor (sustainSlowReleaseMs);
+    const float release = coefficientFor (releaseMs);
+    const float sustainAttack = coefficientFor (sustainAttackMs);
+    attackCoeffs =
+        Followers { coefficientFor (fastAttackMs), coefficientFor (slowAttackMs), sustainAttack, sustainAttack };
+    releaseCoeffs =
+        Followers { release, release, coefficientFor (sustainFastReleaseMs), coefficientFor (sustainSlowReleaseMs) };
 }
 
 void TransientCore::setAttackGain (float dB)
@@ -58,21 +58,18 @@ void TransientCore::setSustainGain (float dB)
 void TransientCore::setFastAttack (float ms)
 {
     fastAttackMs = std::clamp (ms, 0.1f, 5.0f);
-    fastAttackCoeff = coefficientFor (fastAttackMs);
+    attackCoeffs[fast] = coefficientFor (fastAttackMs);
 }
 
 void TransientCore::setSlowAttack (float ms)
 {
     slowAttackMs = std::clamp (ms, 5.0f, 50.0f);
-    slowAttackCoeff = coefficientFor (slowAttackMs);
+    attackCoeffs[slow] = coefficientFor (slowAttackMs);
 }
 
 void TransientCore::reset()
 {
-    fastEnvelope = 0.0f;
-    slowEnvelope = 0.0f;
-    sustainFastEnvelope = 0.0f;
-    sustainSlowEnvelope = 0.0f;
+    envelopes = Followers {};
     previousDifference = 0.0f;
     transientDetected = false;
     attackAmount = 0.0f;

@@ -43,7 +43,7 @@ public:
 
     /** Relative rise (fast over slow attack follower) and fall (slow over fast
         sustain follower), each limited to [0, 1], as of the last sample. */
-    float getAttackEnvelope() const { return relativeAmount (fastEnvelope - slowEnvelope, slowEnvelope); }
+    float getAttackEnvelope() const { return relativeAmount (attackDifference(), envelopes[slow]); }
     /** max(level, getAttackEnvelope()) for a level >= 0, without dividing when the rise is clearly
         below the level: a running peak of the rise costs a division per sample otherwise. */
     float maxWithAttackEnvelope (float level) const;
@@ -56,12 +56,12 @@ public:
     float getSustainGainDb() const { return sustainGainDb; }
     float getFastAttackMs() const { return fastAttackMs; }
     float getSlowAttackMs() const { return slowAttackMs; }
-    float getFastAttackCoeff() const { return fastAttackCoeff; }
-    float getSlowAttackCoeff() const { return slowAttackCoeff; }
-    float getReleaseCoeff() const { return releaseCoeff; }
-    float getSustainAttackCoeff() const { return sustainAttackCoeff; }
-    float getSustainFastReleaseCoeff() const { return sustainFastReleaseCoeff; }
-    float getSustainSlowReleaseCoeff() const { return sustainSlowReleaseCoeff; }
+    float getFastAttackCoeff() const { return attackCoeffs[fast]; }
+    float getSlowAttackCoeff() const { return attackCoeffs[slow]; }
+    float getReleaseCoeff() const { return releaseCoeffs[fast]; }
+    float getSustainAttackCoeff() const { return attackCoeffs[sustainFast]; }
+    float getSustainFastReleaseCoeff() const { return releaseCoeffs[sustainFast]; }
+    float getSustainSlowReleaseCoeff() const { return releaseCoeffs[sustainSlow]; }
 
 private:
     /** Levels below this are treated as silence when forming relative amounts. */
@@ -69,23 +69,27 @@ private:
     /** Gains within this many dB of 0 leave the signal bit-exact. */
     static constexpr float bypassDb = 0.01f;
 
+    /** The four peak followers, one per lane of a vector: they step together, without a branch. */
+    using Followers = float __attribute__ ((vector_size (16)));
+    enum Follower
+    {
+        fast,        // attack pair, fast attack
+        slow,        // attack pair, slow attack
+        sustainFast, // sustain pair, fast release
+        sustainSlow  // sustain pair, slow release
+    };
+
     float coefficientFor (float ms) const;
+    float attackDifference() const { return envelopes[fast] - envelopes[slow]; }
     float currentSustainAmount() const;
-    static float followerStep (float envelope, float target, float attackCoeff, float releaseCoeff);
     static float relativeAmount (float difference, float reference);
     static float gainFactor (float gainDb, float gainLinear, float amount);
 
     double sampleRate = 44100.0;
-    float fastEnvelope = 0.0f;
-    float slowEnvelope = 0.0f;
-    float fastAttackCoeff = 0.0f;
-    float slowAttackCoeff = 0.0f;
-    float releaseCoeff = 0.0f;
-    float sustainFastEnvelope = 0.0f;
-    float sustainSlowEnvelope = 0.0f;
-    float sustainAttackCoeff = 0.0f;
-    float sustainFastReleaseCoeff = 0.0f;
-    float sustainSlowReleaseCoeff = 0.0f;
+    Followers envelopes {};
+    /** Each follower's coefficient while its target is above it, and while it is not. */
+    Followers attackCoeffs {};
+    Followers releaseCoeffs {};
     float attackGainDb = 0.0f;
     float sustainGainDb = 0.0f;
     float attackGainLinear = 1.0f;
@@ -105,14 +109,6 @@ private:
 // The per-sample functions are defined here so that the engine's sample loop can
 // inline them.
 
-// One peak-follower step: attack coefficient while the target is above the
-// envelope, release coefficient otherwise.
-inline float TransientCore::followerStep (float envelope, float target, float attackCoeff, float releaseCoeff)
-{
-    const float k = target > envelope ? attackCoeff : releaseCoeff;
-    return (1.0f - k) * target + envelope * k;
-}
-
 /** Relative amount (difference / reference) limited to [0, 1]. */
 inline float TransientCore::relativeAmount (float difference, float reference)
 {
@@ -130,15 +126,18 @@ inline float TransientCore::gainFactor (float gainDb, float gainLinear, float am
 
 inline void TransientCore::advance (float detector)
 {
-    const float d = std::abs (detector);
-
-    fastEnvelope = followerStep (fastEnvelope, d, fastAttackCoeff, releaseCoeff);
-    slowEnvelope = followerStep (slowEnvelope, d, slowAttackCoeff, releaseCoeff);
+    // One peak-follower step each: (1 − k) × target + envelope × k, with the attack coefficient
+    // while the target is above the envelope and the release coefficient otherwise. Both
+    // candidates are worked out and one is picked per lane: drum signals make a branch guess wrong.
+    const Followers target = Followers {} + std::abs (detector);
+    const Followers rising = (1.0f - attackCoeffs) * target + envelopes * attackCoeffs;
+    const Followers falling = (1.0f - releaseCoeffs) * target + envelopes * releaseCoeffs;
+    envelopes = target > envelopes ? rising : falling;
 
     // An onset is a rise of the attack difference by more than half since the
     // previous sample; the memory clears whenever the difference stops being
     // positive, so every new rise can trigger again.
-    const float diff = fastEnvelope - slowEnvelope;
+    const float diff = attackDifference();
     if (diff > 0.0f)
     {
         transientDetected = diff > 1.5f * previousDifference && diff > 0.001f;
@@ -151,10 +150,8 @@ inline void TransientCore::advance (float detector)
     }
     // The rise is needed only to shape with an attack gain (the getters work it out themselves).
     if (std::abs (attackGainDb) > bypassDb)
-        attackAmount = relativeAmount (diff, slowEnvelope);
+        attackAmount = relativeAmount (diff, envelopes[slow]);
 
-    sustainFastEnvelope = followerStep (sustainFastEnvelope, d, sustainAttackCoeff, sustainFastReleaseCoeff);
-    sustainSlowEnvelope = followerStep (sustainSlowEnvelope, d, sustainAttackCoeff, sustainSlowReleaseCoeff);
     // The fall is needed only to shape with a sustain gain (the getter works it out itself).
     if (std::abs (sustainGainDb) > bypassDb)
         sustainAmount = currentSustainAmount();
@@ -164,15 +161,15 @@ inline float TransientCore::maxWithAttackEnvelope (float level) const
 {
     // The quotient is below the level when the dividend is below level × divisor by far more than
     // the rounding of the product; a quotient below the level rounds to at most the level.
-    const float diff = fastEnvelope - slowEnvelope;
-    if (diff < level * slowEnvelope * (1.0f - 1.0e-6f))
+    const float diff = attackDifference();
+    if (diff < level * envelopes[slow] * (1.0f - 1.0e-6f))
         return level;
-    return std::max (level, relativeAmount (diff, slowEnvelope));
+    return std::max (level, relativeAmount (diff, envelopes[slow]));
 }
 
 inline float TransientCore::currentSustainAmount() const
 {
-    return relativeAmount (sustainSlowEnvelope - sustainFastEnvelope, sustainSlowEnvelope);
+    return relativeAmount (envelopes[sustainSlow] - envelopes[sustainFast], envelopes[sustainSlow]);
 }
 
 inline float TransientCore::shape (float input) const

@@ -367,7 +367,8 @@ TEST (BodyProcessor, ResetReturnsFiltersToSilence)
 }
 
 // The run and channel-pair forms must give what process() gives sample by sample, to the bit:
-// alike channels share one damping coefficient, channels that damp differently must not.
+// alike channels share one damping coefficient, channels that damp differently must not, and a
+// body at rest (only its gain) must leave the state a tilt switched on later starts from.
 TEST (BodyProcessor, RunsAndChannelPairsMatchSampleBySampleProcessing)
 {
     struct Case
@@ -380,6 +381,7 @@ TEST (BodyProcessor, RunsAndChannelPairsMatchSampleBySampleProcessing)
         { "alike, undamped", 0.0f, 0.0f, 3.0f },
         { "damped differently", 0.6f, 0.3f, 2.0f },
         { "one damped", 0.0f, 0.8f, 0.0f },
+        { "at rest", 0.0f, 0.0f, 0.0f },
     };
 
     for (const auto& c : cases)
@@ -401,8 +403,9 @@ TEST (BodyProcessor, RunsAndChannelPairsMatchSampleBySampleProcessing)
             second[n] = std::sin (0.11f * static_cast<float> (n) + 1.0f) * 0.5f;
         }
 
-        // Runs of uneven lengths, with a body restart between two of them.
-        bool restarted = false;
+        // Runs of uneven lengths, with a body restart between two of them and a change of tilt
+        // between two later ones.
+        bool restarted = false, retilted = false;
         for (std::size_t start = 0, run = 1; start < length; start += run, run = run * 3 % 37 + 1)
         {
             const auto count = std::min (run, length - start);
@@ -411,6 +414,12 @@ TEST (BodyProcessor, RunsAndChannelPairsMatchSampleBySampleProcessing)
                 for (auto& body : bodies)
                     body.startBody();
                 restarted = true;
+            }
+            if (! retilted && start >= 220)
+            {
+                for (auto& body : bodies)
+                    body.setTilt (c.tilt + 5.0f);
+                retilted = true;
             }
 
             BodyProcessor::process (bodies[0], bodies[1], first.data() + start, second.data() + start,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -312,6 +313,51 @@ TEST (OutputStage, ResetAndSampleRateChangeEmptyTheDryLine)
         EXPECT_EQ (stage.process (0.0f, 0.0f), 0.0f) << viaReset;
         EXPECT_EQ (stage.getGain(), 0.5f) << viaReset;
         EXPECT_EQ (stage.getDryWet(), 0.0f) << viaReset;
+    }
+}
+
+// The run form must give what process() gives sample by sample, to the bit, for every kind of mix,
+// with and without latency, in runs that stay below the limiter and runs that cross it.
+TEST (OutputStage, RunsMatchSampleBySampleProcessing)
+{
+    struct Case
+    {
+        float dryWet;
+        std::size_t latency;
+        bool limiterOn;
+    };
+    const Case cases[] = { { 1.0f, 0, true }, { 0.0f, 0, true }, { 0.4f, 0, true },
+                           { 0.4f, 3, true }, { 0.0f, 3, true }, { 0.4f, 0, false } };
+
+    constexpr std::size_t length = 400;
+    std::vector<float> dry (length), wet (length), out (length);
+    for (std::size_t n = 0; n < length; ++n)
+    {
+        // Quiet at first, then swelling past the limiter's threshold.
+        const float swell = n < 200 ? 0.3f : 1.6f;
+        dry[n] = swell * std::sin (0.07f * static_cast<float> (n));
+        wet[n] = swell * std::sin (0.13f * static_cast<float> (n) + 0.5f);
+    }
+
+    for (const auto& c : cases)
+    {
+        OutputStage run (48000.0, 50.0f), bySample (48000.0, 50.0f);
+        for (auto* stage : { &run, &bySample })
+        {
+            stage->setDryWet (c.dryWet);
+            stage->setLatency (c.latency);
+            stage->setGain (1.1f);
+            stage->setLimiterEnabled (c.limiterOn);
+        }
+
+        for (std::size_t start = 0, count = 1; start < length; start += count, count = count * 5 % 41 + 1)
+        {
+            count = std::min (count, length - start);
+            run.process (dry.data() + start, wet.data() + start, out.data() + start, count);
+            for (std::size_t n = start; n < start + count; ++n)
+                ASSERT_EQ (out[n], bySample.process (dry[n], wet[n]))
+                    << "mix " << c.dryWet << ", latency " << c.latency << ", sample " << n;
+        }
     }
 }
 

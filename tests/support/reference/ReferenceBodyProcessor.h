@@ -194,7 +194,8 @@ inline float ReferenceBodyProcessor::applyDamping (float x)
 
 inline float ReferenceBodyProcessor::process (float x)
 {
-    levelEnvelope = levelCoeff * levelEnvelope + (1.0f - levelCoeff) * std::abs (x);
+    if (sustainExtension > 1.0f)
+        levelEnvelope = levelCoeff * levelEnvelope + (1.0f - levelCoeff) * std::abs (x);
     ++samplesSinceStart;
 
     float y = x * gain;
