@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace velmora::orlune::dsp
@@ -31,9 +33,14 @@ public:
     /** Feeds one frame (numChannels finite samples) and returns true when a hit starts at it. */
     bool process (const float* frame, int numChannels);
 
+    /** Feeds count frames, channel ch's finite samples at channels[ch], and sets hits[i] to whether
+        a hit starts at frame i: what process() gives frame by frame, found a run at a time so the
+        band splits and the decisions each run in a loop of their own. */
+    void process (const float* const* channels, int numChannels, std::size_t count, bool* hits);
+
     int getNumChannels() const { return static_cast<int> (splits.size()); }
     int getBlockLength() const { return blockLength; }
-    bool isArmed() const { return armed; }
+    bool isArmed() const { return tracking.armed; }
 
     static constexpr int numBands = 3;
 
@@ -46,13 +53,32 @@ private:
         float highSplitState = 0.0f;
     };
 
+    /** What the decision carries from frame to frame, apart from the history. */
+    struct Tracking
+    {
+        Bands blockLevel {};
+        Bands previousBlockLevel {};
+        Bands threshold {};
+        int samplesInBlock = 0;
+        int samplesSinceHit = 0;
+        bool armed = true;
+    };
+
     /** Block levels kept for the reference: from 4 ms (8 blocks) to 29 ms (58 blocks) ago. */
     static constexpr int nearestReferenceBlock = 8;
     static constexpr int farthestReferenceBlock = 58;
     static constexpr int historySize = 64;
+    /** The frames whose band levels a run gathers before it decides on them. */
+    static constexpr std::size_t runLength = 32;
 
-    void completeBlock();
     Bands splitBands (float x, ChannelSplit& split) const;
+    /** Splits a run of two channels (or of one, given twice) and raises each frame's band levels to
+        their magnitudes. */
+    void splitRun (const float* first, const float* second, ChannelSplit& firstSplit, ChannelSplit& secondSplit,
+                   std::size_t length, std::array<Bands, runLength>& levels) const;
+    /** Takes a frame's band levels (the largest magnitudes over its channels) and decides on it. */
+    bool decide (const Bands& frameLevels, Tracking& t);
+    void completeBlock (Tracking& t);
 
     double sampleRate = 44100.0;
     float lowCoeff = 0.0f;
@@ -61,38 +87,82 @@ private:
     int minimumSpacing = 1;
 
     std::vector<ChannelSplit> splits;
-    Bands blockLevel {};
-    Bands previousBlockLevel {};
-    Bands threshold {};
+    Tracking tracking;
     /** Per band, each block level is written twice, historySize apart, so that the reference
         window is one contiguous run wherever the write position is. */
     std::array<std::array<float, 2 * historySize>, numBands> history {};
     int historyPosition = 0;
-    int samplesInBlock = 0;
-    int samplesSinceHit = 0;
-    bool armed = true;
 };
 
 inline HitDetector::Bands HitDetector::splitBands (float x, ChannelSplit& split) const
 {
-    split.lowState = x + lowCoeff * (split.lowState - x);
-    split.highSplitState = x + highCoeff * (split.highSplitState - x);
+    split.lowState = lowCoeff * split.lowState + (1.0f - lowCoeff) * x;
+    split.highSplitState = highCoeff * split.highSplitState + (1.0f - highCoeff) * x;
     return { split.lowState, split.highSplitState - split.lowState, x - split.highSplitState };
+}
+
+inline void HitDetector::splitRun (const float* first, const float* second, ChannelSplit& firstSplit,
+                                   ChannelSplit& secondSplit, std::size_t length,
+                                   std::array<Bands, runLength>& levels) const
+{
+    // The two channels' low and high split states in one vector, so their four recursions make
+    // one chain per frame instead of two after each other; each lane computes what splitBands does.
+    using Lanes = float __attribute__ ((vector_size (16)));
+    const Lanes coeffs { lowCoeff, highCoeff, lowCoeff, highCoeff };
+    Lanes state { firstSplit.lowState, firstSplit.highSplitState, secondSplit.lowState, secondSplit.highSplitState };
+    for (std::size_t i = 0; i < length; ++i)
+    {
+        const Lanes x { first[i], first[i], second[i], second[i] };
+        state = coeffs * state + (1.0f - coeffs) * x;
+        const Bands bands { std::max (std::abs (state[0]), std::abs (state[2])),
+                            std::max (std::abs (state[1] - state[0]), std::abs (state[3] - state[2])),
+                            std::max (std::abs (first[i] - state[1]), std::abs (second[i] - state[3])) };
+        for (int b = 0; b < numBands; ++b)
+            levels[i][b] = std::max (levels[i][b], bands[b]);
+    }
+    firstSplit = { state[0], state[1] };
+    secondSplit = { state[2], state[3] };
 }
 
 inline bool HitDetector::process (const float* frame, int numChannels)
 {
-    // The block levels are gathered in a local copy: the frame might alias them as far as the
-    // compiler knows, which would make it store and reload them for every channel.
+    Bands levels {};
     const int channels = std::min (numChannels, getNumChannels());
-    Bands levels = blockLevel;
     for (int ch = 0; ch < channels; ++ch)
     {
         const Bands bands = splitBands (frame[ch], splits[static_cast<std::size_t> (ch)]);
         for (int b = 0; b < numBands; ++b)
             levels[b] = std::max (levels[b], std::abs (bands[b]));
     }
-    blockLevel = levels;
+    return decide (levels, tracking);
+}
+
+inline void HitDetector::process (const float* const* channels, int numChannels, std::size_t count, bool* hits)
+{
+    const auto used = static_cast<std::size_t> (std::clamp (numChannels, 0, getNumChannels()));
+    for (std::size_t first = 0; first < count; first += runLength)
+    {
+        const std::size_t length = std::min (runLength, count - first);
+        std::array<Bands, runLength> levels {};
+
+        std::size_t ch = 0;
+        for (; ch + 1 < used; ch += 2)
+            splitRun (channels[ch] + first, channels[ch + 1] + first, splits[ch], splits[ch + 1], length, levels);
+        if (ch < used)
+            splitRun (channels[ch] + first, channels[ch] + first, splits[ch], splits[ch], length, levels);
+
+        // A local copy of the tracking, which hits cannot alias.
+        Tracking t = tracking;
+        for (std::size_t i = 0; i < length; ++i)
+            hits[first + i] = decide (levels[i], t);
+        tracking = t;
+    }
+}
+
+inline bool HitDetector::decide (const Bands& frameLevels, Tracking& t)
+{
+    for (int b = 0; b < numBands; ++b)
+        t.blockLevel[b] = std::max (t.blockLevel[b], frameLevels[b]);
 
     // The product of the rises beyond the dead zone, kept as numerator over denominator so the
     // comparisons need no division.
@@ -100,33 +170,87 @@ inline bool HitDetector::process (const float* frame, int numChannels)
     float reference = 1.0f;
     for (int b = 0; b < numBands; ++b)
     {
-        const float bandLevel = std::max (blockLevel[b], previousBlockLevel[b]);
-        if (bandLevel > threshold[b])
+        const float bandLevel = std::max (t.blockLevel[b], t.previousBlockLevel[b]);
+        if (bandLevel > t.threshold[b])
         {
             level *= bandLevel;
-            reference *= threshold[b];
+            reference *= t.threshold[b];
         }
     }
 
-    samplesSinceHit = std::min (samplesSinceHit + 1, minimumSpacing);
-    if (++samplesInBlock >= blockLength)
-        completeBlock();
+    t.samplesSinceHit = std::min (t.samplesSinceHit + 1, minimumSpacing);
+    if (++t.samplesInBlock >= blockLength)
+        completeBlock (t);
 
     static constexpr float onRatio = 2.2387211f;    // 7 dB
     static constexpr float rearmRatio = 1.4962357f; // 3.5 dB
 
-    if (! armed)
+    if (! t.armed)
     {
-        armed = samplesSinceHit >= minimumSpacing && level < rearmRatio * reference;
+        t.armed = t.samplesSinceHit >= minimumSpacing && level < rearmRatio * reference;
         return false;
     }
     if (level > onRatio * reference)
     {
-        armed = false;
-        samplesSinceHit = 0;
+        t.armed = false;
+        t.samplesSinceHit = 0;
         return true;
     }
     return false;
+}
+
+namespace hit_detector_detail
+{
+
+/** The largest of count levels (none negative) and a floor, eight at a time. */
+inline float largestOf (const float* levels, int count, float floor)
+{
+    using Eight = float __attribute__ ((vector_size (32)));
+    Eight largest = Eight {} + floor;
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        Eight next;
+        std::memcpy (&next, levels + i, sizeof (next));
+        largest = next > largest ? next : largest;
+    }
+    float result = floor;
+    for (int j = 0; j < 8; ++j)
+        result = std::max (result, largest[j]);
+    for (; i < count; ++i)
+        result = std::max (result, levels[i]);
+    return result;
+}
+
+// 4 dB: a band must rise this far above its reference before its rise counts at all.
+inline constexpr float deadZone = 1.5848932f;
+// -60, -63 and -66 dBFS: below these a band is silence, however far it rises.
+inline constexpr std::array<float, HitDetector::numBands> bandFloors { 0.001f, 0.00070794578f, 0.00050118723f };
+
+} // namespace hit_detector_detail
+
+inline void HitDetector::completeBlock (Tracking& t)
+{
+    using namespace hit_detector_detail;
+
+    // The reference for the coming block: the loudest block from 4 ms to 29 ms before it, the
+    // block just completed being 0.5 ms before it.
+    const auto newest = static_cast<std::size_t> (historyPosition + historySize);
+    for (std::size_t b = 0; b < numBands; ++b)
+    {
+        auto& band = history[b];
+        band[newest - historySize] = t.blockLevel[b];
+        band[newest] = t.blockLevel[b];
+
+        const float* window = band.data() + newest - (farthestReferenceBlock - 1);
+        t.threshold[b] =
+            largestOf (window, farthestReferenceBlock - nearestReferenceBlock + 1, bandFloors[b]) * deadZone;
+    }
+    t.previousBlockLevel = t.blockLevel;
+    t.blockLevel = {};
+    t.samplesInBlock = 0;
+
+    historyPosition = (historyPosition + 1) % historySize;
 }
 
 } // namespace velmora::orlune::dsp

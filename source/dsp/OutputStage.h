@@ -140,11 +140,11 @@ inline void SoftLimiter::process (float* samples, std::size_t numSamples) const
     if (! enabled)
         return;
 
-    // Most runs stay below the threshold; finding that out vectorises, the curve does not.
-    bool above = false;
+    // Most runs stay below the threshold; counting the samples above it vectorises, the curve does not.
+    int above = 0;
     for (std::size_t i = 0; i < numSamples; ++i)
-        above |= std::abs (samples[i]) > threshold;
-    if (! above)
+        above += std::abs (samples[i]) > threshold;
+    if (above == 0)
         return;
 
     for (std::size_t i = 0; i < numSamples; ++i)

@@ -159,14 +159,16 @@ private:
     void takeRampedValues (ModulatedParameters& values) const;
     void pushBlockValues (const Block& block, SynthType manualType);
     Segment analyseSegment (Block& block, int start);
-    void readInputs (const Block& block, int start, std::size_t count);
+    void readInterval (const Block& block, int start, std::size_t count);
     void findTrigger (Block& block, Segment& segment);
+    void runMotion (const Block& block, Segment& segment);
     void shapeInputs (Block& block, Segment& segment);
     void renderSegment (const Segment& segment, const Block& block);
     void pushChannelValues (std::size_t channel, const Segment& segment);
     void triggerChannel (std::size_t channel, const Segment& segment, const Block& block);
     void renderRun (const Segment& segment, const Block& block, std::size_t from, std::size_t to);
-    /** A channel's safe inputs, their shaped versions and its wet signal over the current segment. */
+    /** A channel's safe inputs, their shaped versions and its wet signal over the current modulation
+        interval. */
     float* dryInput (std::size_t channel) { return segmentInputs.data() + channel * 3 * modulationInterval; }
     float* shapedInput (std::size_t channel) { return dryInput (channel) + modulationInterval; }
     float* wetSignal (std::size_t channel) { return dryInput (channel) + 2 * modulationInterval; }
@@ -211,14 +213,15 @@ private:
         previous one. */
     int retriggerGuardSamples = 221;
     int samplesSinceTrigger = 221;
-    /** The current frame's inputs, made safe once for the detector and the channels' own paths. */
-    std::vector<float> frameInputs;
     std::vector<float> segmentInputs;
+    /** The channels' safe inputs, where the hit detector reads them. */
+    std::vector<const float*> detectorInputs;
 
-    /** The current segment's values per frame. */
+    /** The current modulation interval's values per frame. */
     struct SegmentFrames
     {
         std::array<float, modulationInterval> detector {}, mono {}, attackFactor {}, sustainFactor {};
+        std::array<bool, modulationInterval> hit {};
     };
     SegmentFrames frames;
 };

@@ -147,8 +147,9 @@ struct BasicProcessingEngine<Parts>::Segment
 {
     int start = 0;
     int end = 0;
-    bool gliding = false; // the ramps moved on at the first sample
-    bool pushes = false;  // the channels take `pushed` at the first sample
+    std::size_t offset = 0; // where the segment starts in its modulation interval
+    bool gliding = false;   // the ramps moved on at the first sample
+    bool pushes = false;    // the channels take `pushed` at the first sample
     ModulatedParameters pushed {};
     bool shaping = false; // the channels' shaped inputs differ from their safe inputs
     bool triggers = false;
@@ -195,8 +196,10 @@ void BasicProcessingEngine<Parts>::prepare (double newSampleRate, int /*maximumB
     }
 
     samplesSinceTrigger = retriggerGuardSamples;
-    frameInputs.assign (channels, 0.0f);
     segmentInputs.assign (channels * 3 * static_cast<std::size_t> (modulationInterval), 0.0f);
+    detectorInputs.clear();
+    for (std::size_t ch = 0; ch < channels; ++ch)
+        detectorInputs.push_back (dryInput (ch));
     hitDetector = HitDetector (sampleRate, numChannels);
 
     for (auto& lfo : motionLfos)
@@ -304,16 +307,20 @@ void BasicProcessingEngine<Parts>::pushBlockValues (const Block& block, SynthTyp
     }
 }
 
-/** The frame-wide work of a segment: the safe inputs, the values pushed at its first sample, the
-    hit detection and trigger decision (which ends the segment), then the shaping. Detection and
-    shaping are linked: every channel's core would follow the same detector with the same settings,
-    so the first core serves them all. */
+/** The frame-wide work of a segment: at the start of a modulation interval the safe inputs and the
+    hits over the whole interval; then the values pushed at the segment's first sample, the trigger
+    decision (which ends the segment), the motion lanes and the shaping. Detection and shaping are
+    linked: every channel's core would follow the same detector with the same settings, so the
+    first core serves them all. */
 template <typename Parts>
 typename BasicProcessingEngine<Parts>::Segment BasicProcessingEngine<Parts>::analyseSegment (Block& block, int start)
 {
     Segment segment;
     segment.start = start;
-    segment.end = std::min (block.channels.numSamples, (start / modulationInterval + 1) * modulationInterval);
+    segment.offset = static_cast<std::size_t> (start % modulationInterval);
+    segment.end = std::min (block.channels.numSamples, start - start % modulationInterval + modulationInterval);
+    if (segment.offset == 0)
+        readInterval (block, start, static_cast<std::size_t> (segment.end - start));
 
     // While a ramp glides every sample pushes the values on, so its segments are one sample long;
     // with motion the lanes push theirs at every modulation interval of the block.
@@ -324,18 +331,20 @@ typename BasicProcessingEngine<Parts>::Segment BasicProcessingEngine<Parts>::ana
         ramps.advance();
         takeRampedValues (block.base);
     }
-    segment.pushes = segment.gliding || (block.motionActive && start % modulationInterval == 0);
+    segment.pushes = segment.gliding || (block.motionActive && segment.offset == 0);
     segment.pushed = block.base;
 
-    readInputs (block, start, static_cast<std::size_t> (segment.end - start));
     findTrigger (block, segment);
+    if (block.motionActive)
+        runMotion (block, segment);
     shapeInputs (block, segment);
     return segment;
 }
 
-/** The safe inputs of each channel, and per frame their largest magnitude and their sum. */
+/** The safe inputs of each channel, per frame their largest magnitude and their sum, and the frames
+    at which hits start. */
 template <typename Parts>
-void BasicProcessingEngine<Parts>::readInputs (const Block& block, int start, std::size_t count)
+void BasicProcessingEngine<Parts>::readInterval (const Block& block, int start, std::size_t count)
 {
     std::fill_n (frames.detector.begin(), count, 0.0f);
     std::fill_n (frames.mono.begin(), count, 0.0f);
@@ -352,53 +361,61 @@ void BasicProcessingEngine<Parts>::readInputs (const Block& block, int start, st
             frames.mono[i] += x;
         }
     }
+
+    hitDetector.process (detectorInputs.data(), block.channels.numChannels, count, frames.hit.data());
 }
 
-/** Runs the envelope, the hit detector and the lanes frame by frame up to the first trigger,
-    which becomes the segment's last frame. */
+/** The first hit the retrigger guard lets through ends the segment with a trigger. */
 template <typename Parts>
 void BasicProcessingEngine<Parts>::findTrigger (Block& block, Segment& segment)
 {
-    const auto channels = static_cast<std::size_t> (block.channels.numChannels);
-    float envScale = 1.0f;
-
-    for (int n = segment.start; n < segment.end; ++n)
+    const bool* hits = frames.hit.data() + segment.offset;
+    const int length = segment.end - segment.start;
+    for (int next = 0; next < length;)
     {
-        const auto i = static_cast<std::size_t> (n - segment.start);
-        if (block.motionActive)
-        {
-            const float envelope =
-                envelopeFollower.process (frames.mono[i] / static_cast<float> (block.channels.numChannels));
-            envScale = 0.25f + 0.75f * std::clamp (envelope, 0.0f, 1.0f);
-            if (n == segment.start && segment.pushes)
-                segment.pushed = engine_detail::modulatedParameters (motionLfos, block.base, envScale);
-        }
+        const int hit = static_cast<int> (std::find (hits + next, hits + length, true) - hits);
+        // The guard counts every frame up to and including the hit.
+        samplesSinceTrigger = std::min (samplesSinceTrigger + std::min (hit + 1, length) - next, retriggerGuardSamples);
+        if (hit == length)
+            return;
 
-        for (std::size_t ch = 0; ch < channels; ++ch)
-            frameInputs[ch] = dryInput (ch)[i];
-        const bool hit = hitDetector.process (frameInputs.data(), block.channels.numChannels);
-        block.anyHit = block.anyHit || hit;
-
-        samplesSinceTrigger = std::min (samplesSinceTrigger + 1, retriggerGuardSamples);
-        if (hit && samplesSinceTrigger >= retriggerGuardSamples)
+        block.anyHit = true;
+        if (samplesSinceTrigger >= retriggerGuardSamples)
         {
             samplesSinceTrigger = 0;
             segment.triggers = true;
-            segment.end = n + 1;
+            segment.end = segment.start + hit + 1;
 
             // Every channel gets the type the cycle is on; it moves on after the frame.
             if (block.settings.cycleEnabled)
             {
                 segment.triggerType = synthTypeFromIndex (cycleIndex);
-                if (block.motionActive)
-                    segment.triggerValues = engine_detail::modulatedParameters (motionLfos, block.base, envScale);
                 advanceEngineCycle (block.settings.cycleMode, block.settings.cycleHoldIndex);
             }
+            return;
         }
+        next = hit + 1;
+    }
+}
 
-        if (block.motionActive)
-            for (auto& lfo : motionLfos)
-                lfo.advance();
+/** Runs the envelope and the lanes over the segment, taking the values they push at its first frame
+    and those a cycled trigger at its last frame takes. */
+template <typename Parts>
+void BasicProcessingEngine<Parts>::runMotion (const Block& block, Segment& segment)
+{
+    for (int n = segment.start; n < segment.end; ++n)
+    {
+        const auto i = segment.offset + static_cast<std::size_t> (n - segment.start);
+        const float envelope =
+            envelopeFollower.process (frames.mono[i] / static_cast<float> (block.channels.numChannels));
+        const float envScale = 0.25f + 0.75f * std::clamp (envelope, 0.0f, 1.0f);
+        if (n == segment.start && segment.pushes)
+            segment.pushed = engine_detail::modulatedParameters (motionLfos, block.base, envScale);
+        if (n + 1 == segment.end && segment.triggers && block.settings.cycleEnabled)
+            segment.triggerValues = engine_detail::modulatedParameters (motionLfos, block.base, envScale);
+
+        for (auto& lfo : motionLfos)
+            lfo.advance();
     }
 }
 
@@ -415,10 +432,11 @@ void BasicProcessingEngine<Parts>::shapeInputs (Block& block, Segment& segment)
         core.setSustainGain (segment.pushed.sustain);
     }
 
-    const auto count = static_cast<std::size_t> (segment.end - segment.start);
+    const auto first = segment.offset;
+    const auto last = first + static_cast<std::size_t> (segment.end - segment.start);
     segment.shaping = core.isShaping();
     float peak = block.attackPeak;
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = first; i < last; ++i)
     {
         core.advance (frames.detector[i]);
         peak = core.maxWithAttackEnvelope (peak);
@@ -435,11 +453,11 @@ void BasicProcessingEngine<Parts>::shapeInputs (Block& block, Segment& segment)
     {
         const float* dry = dryInput (ch);
         float* shaped = shapedInput (ch);
-        for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t i = first; i < last; ++i)
             shaped[i] = dry[i] * frames.attackFactor[i] * frames.sustainFactor[i];
     }
 
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = first; i < last; ++i)
         if (frames.detector[i] > 0.0001f)
             block.gainChange.add (frames.attackFactor[i] * frames.sustainFactor[i]);
 }
@@ -514,21 +532,23 @@ void BasicProcessingEngine<Parts>::renderRun (const Segment& segment, const Bloc
 {
     const auto channels = static_cast<std::size_t> (block.channels.numChannels);
     const auto count = to - from;
-    const auto bodyInput = [this, &segment] (std::size_t ch)
-    { return segment.shaping ? shapedInput (ch) : dryInput (ch); };
+    // The run's first frame in the interval's buffers.
+    const auto at = segment.offset + from;
+    const auto bodyInput = [this, &segment, at] (std::size_t ch)
+    { return (segment.shaping ? shapedInput (ch) : dryInput (ch)) + at; };
 
     std::size_t ch = 0;
     for (; ch + 1 < channels; ch += 2)
-        Body::process (bodyProcessors[ch], bodyProcessors[ch + 1], bodyInput (ch) + from, bodyInput (ch + 1) + from,
-                       wetSignal (ch) + from, wetSignal (ch + 1) + from, count);
+        Body::process (bodyProcessors[ch], bodyProcessors[ch + 1], bodyInput (ch), bodyInput (ch + 1),
+                       wetSignal (ch) + at, wetSignal (ch + 1) + at, count);
     if (ch < channels)
-        bodyProcessors[ch].process (bodyInput (ch) + from, wetSignal (ch) + from, count);
+        bodyProcessors[ch].process (bodyInput (ch), wetSignal (ch) + at, count);
 
     for (ch = 0; ch < channels; ++ch)
     {
-        float* wet = wetSignal (ch) + from;
+        float* wet = wetSignal (ch) + at;
         synthEngines[ch].addTo (wet, count);
-        outputStages[ch].process (dryInput (ch) + from, wet, block.channels.channels[ch] + segment.start + from, count);
+        outputStages[ch].process (dryInput (ch) + at, wet, block.channels.channels[ch] + segment.start + from, count);
     }
 }
 

@@ -286,4 +286,44 @@ TEST (HitDetector, UsesOnlyTheChannelsItWasMadeFor)
     EXPECT_EQ (monoTriggers, 1);
 }
 
+// The run form must decide every frame as process() does frame by frame: in runs of uneven
+// lengths, longer and shorter than the detector gathers at once, for one, two and three channels
+// (the odd one split on its own), and with more channels given than the detector was made for.
+TEST (HitDetector, RunsMatchFrameByFrameDetection)
+{
+    auto s = generate (0.6, [] (double t) { return 0.05f * std::sin (twoPi * 55.0f * static_cast<float> (t)); });
+    addHits (s, { 0.05, 0.12, 0.2, 0.33, 0.41 }, 0.6f, testRate, kick);
+    addHits (s, { 0.08, 0.16, 0.27, 0.36, 0.5 }, 0.3f, testRate, hat());
+    std::uint32_t state = 3;
+    std::vector<float> third (s.left.size());
+    for (auto& x : third)
+        x = 0.01f * noise (state);
+
+    for (const int channels : { 1, 2, 3 })
+    {
+        HitDetector byFrame (testRate, channels), byRun (testRate, channels);
+        const float* inputs[] { s.right.data(), s.left.data(), third.data(), third.data() };
+        const int given = channels + 1;
+
+        std::vector<char> expected, found;
+        for (std::size_t n = 0; n < s.left.size(); ++n)
+        {
+            const float frame[] { s.right[n], s.left[n], third[n], third[n] };
+            expected.push_back (byFrame.process (frame, given) ? 1 : 0);
+        }
+
+        for (std::size_t start = 0, count = 1; start < s.left.size(); start += count, count = count * 7 % 90 + 1)
+        {
+            count = std::min (count, s.left.size() - start);
+            const float* run[] { inputs[0] + start, inputs[1] + start, inputs[2] + start, inputs[3] + start };
+            bool hits[96] {};
+            byRun.process (run, given, count, hits);
+            found.insert (found.end(), hits, hits + count);
+        }
+
+        EXPECT_EQ (found, expected) << channels << " channels";
+        EXPECT_GE (std::count (expected.begin(), expected.end(), 1), 5) << channels << " channels";
+    }
+}
+
 } // namespace velmora::orlune::test
