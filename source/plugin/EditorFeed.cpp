@@ -19,8 +19,7 @@ std::int32_t magnitudeKey (float sample)
     return magnitude < smallestNormal || magnitude > infinity ? 0 : magnitude;
 }
 
-// Integer maxima take one instruction per eight samples with AVX2, several per four without.
-ORLUNE_CPU_SPECIFIC_EXACT std::int32_t largestKey (const float* samples, int start, int end)
+std::int32_t largestKey (const float* samples, int start, int end)
 {
     std::int32_t largest = 0;
     for (int n = start; n < end; ++n)
@@ -29,15 +28,27 @@ ORLUNE_CPU_SPECIFIC_EXACT std::int32_t largestKey (const float* samples, int sta
     return largest;
 }
 
-/** The first sample, channel by channel, of the largest magnitude in [start, end); 0 for silence. */
-float largestSample (const juce::AudioBuffer<float>& buffer, int start, int end)
+/** The first position in [start, end) whose sample has the key, which one of them has. The loop
+    runs backwards and keeps the last match it meets: a conditional assignment vectorises where a
+    search that stops at the first match would not. */
+int firstWithKey (const float* samples, int start, int end, std::int32_t key)
 {
-    const int numChannels = buffer.getNumChannels();
+    int first = end - 1;
+    for (int n = end - 1; n >= start; --n)
+        if (magnitudeKey (samples[n]) == key)
+            first = n;
+
+    return first;
+}
+
+/** The first sample, channel by channel, of the largest magnitude in [start, end); 0 for silence. */
+float largestSample (const float* const* channels, int numChannels, int start, int end)
+{
     std::int32_t largest = 0;
     int channel = -1;
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        if (const auto key = largestKey (buffer.getReadPointer (ch), start, end); key > largest)
+        if (const auto key = largestKey (channels[ch], start, end); key > largest)
         {
             largest = key;
             channel = ch;
@@ -47,31 +58,35 @@ float largestSample (const juce::AudioBuffer<float>& buffer, int start, int end)
     if (channel < 0)
         return 0.0f;
 
-    const float* samples = buffer.getReadPointer (channel);
-    for (int n = start; n < end; ++n)
-        if (magnitudeKey (samples[n]) == largest)
-            return samples[n];
+    return channels[channel][firstWithKey (channels[channel], start, end, largest)];
+}
 
-    return 0.0f;
+/** The points of a block of at least one sample. The integer loops take one instruction per eight
+    samples with AVX2, several per four without; everything is inlined into the two versions. */
+ORLUNE_CPU_SPECIFIC_EXACT __attribute__ ((flatten)) EditorFeed::Waveform pointsOf (const float* const* channels,
+                                                                                   int numChannels, int numSamples)
+{
+    constexpr int count = EditorFeed::waveformPoints;
+    EditorFeed::Waveform points {};
+    for (int i = 0; i < count; ++i)
+    {
+        const int start = std::min (i * numSamples / count, numSamples - 1);
+        const int end = std::min (std::max (start + 1, (i + 1) * numSamples / count), numSamples);
+        points[static_cast<std::size_t> (i)] =
+            std::clamp (largestSample (channels, numChannels, start, end), -1.0f, 1.0f);
+    }
+
+    return points;
 }
 
 } // namespace
 
 EditorFeed::Waveform EditorFeed::waveformOf (const juce::AudioBuffer<float>& block) noexcept
 {
-    const int numSamples = block.getNumSamples();
-    Waveform points {};
-    if (numSamples < 1)
-        return points;
+    if (block.getNumSamples() < 1)
+        return {};
 
-    for (int i = 0; i < waveformPoints; ++i)
-    {
-        const int start = juce::jmin (i * numSamples / waveformPoints, numSamples - 1);
-        const int end = juce::jmin (juce::jmax (start + 1, (i + 1) * numSamples / waveformPoints), numSamples);
-        points[static_cast<std::size_t> (i)] = juce::jlimit (-1.0f, 1.0f, largestSample (block, start, end));
-    }
-
-    return points;
+    return pointsOf (block.getArrayOfReadPointers(), block.getNumChannels(), block.getNumSamples());
 }
 
 void EditorFeed::publishInput (const juce::AudioBuffer<float>& block) noexcept { store (input, waveformOf (block)); }
