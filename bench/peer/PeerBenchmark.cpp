@@ -84,24 +84,25 @@ void setPeerShaping (juce::AudioPluginInstance& peer)
         std::fprintf (stderr, "Warning: the peer's boost parameters were not found; it runs at its defaults\n");
 }
 
-/** Feeds the whole signal through the plug-in block by block; returns the CPU time per stereo frame in ns. */
+/** Feeds the whole signal through the plug-in block by block; returns the CPU time per stereo frame in ns.
+    The clock is read once per pass: reading a thread's CPU time is a system call (about 1.5 µs here),
+    which read around every block would add some 3 ns per frame to both plug-ins. The copies of the
+    input into the block (a few ns per block) count for both alike. */
 double timePass (juce::AudioPluginInstance& plugin, const velmora::orlune::render::StereoSignal& signal,
                  juce::AudioBuffer<float>& buffer)
 {
     juce::MidiBuffer midi;
     const int blocks = static_cast<int> (signal.size()) / blockSize;
-    double elapsed = 0.0;
 
+    const auto start = threadSeconds();
     for (int block = 0; block < blocks; ++block)
     {
         buffer.copyFrom (0, 0, signal.left.data() + block * blockSize, blockSize);
         buffer.copyFrom (1, 0, signal.right.data() + block * blockSize, blockSize);
-        const auto start = threadSeconds();
         plugin.processBlock (buffer, midi);
-        elapsed += threadSeconds() - start;
         midi.clear();
     }
-    return 1.0e9 * elapsed / (static_cast<double> (blocks) * blockSize);
+    return 1.0e9 * (threadSeconds() - start) / (static_cast<double> (blocks) * blockSize);
 }
 
 struct Measurement
