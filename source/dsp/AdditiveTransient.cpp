@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace velmora::orlune::dsp
 {
@@ -153,25 +154,38 @@ ORLUNE_CPU_SPECIFIC float AdditiveTransient::process()
     if (envelopesStale)
         updateEnvelopes();
 
-    // The weights and sines of all partials first (a loop without a running sum
-    // vectorises), then the two sums in partial order.
-    std::array<float, maxHarmonics> weights;
-    std::array<float, maxHarmonics> sines;
+    // The weights and weighted sines of all partials first (a loop without a running sum
+    // vectorises), then both sums eight partials at a time: summed one by one in partial order,
+    // their adds would wait on each other. The arrays are zero beyond the partials that sound.
+    std::array<float, maxHarmonics> weights {};
+    std::array<float, maxHarmonics> terms {};
     const std::size_t count = numHarmonics;
     for (std::size_t i = 0; i < count; ++i)
     {
         weights[i] = tilts[i] * static_cast<float> (partialEnvelopes[i]);
         partialEnvelopes[i] *= partialRatios[i];
-        sines[i] = fastSin (phases[i] * 2.0f * 3.1415927f);
+        terms[i] = weights[i] * fastSin (phases[i] * 2.0f * 3.1415927f);
         phases[i] = advanceCyclePhase (phases[i], increments[i]);
+    }
+
+    using Eight = float __attribute__ ((vector_size (32)));
+    Eight weightSums {};
+    Eight termSums {};
+    for (std::size_t i = 0; i < count; i += 8)
+    {
+        Eight w, t;
+        std::memcpy (&w, weights.data() + i, sizeof w);
+        std::memcpy (&t, terms.data() + i, sizeof t);
+        weightSums += w;
+        termSums += t;
     }
 
     float sum = 0.0f;
     float total = 0.0f;
-    for (std::size_t i = 0; i < count; ++i)
+    for (int lane = 0; lane < 8; ++lane)
     {
-        total += weights[i];
-        sum += weights[i] * sines[i];
+        total += weightSums[lane];
+        sum += termSums[lane];
     }
 
     // Normalise only while the total weight is at least 1, so the sum never exceeds 1.
