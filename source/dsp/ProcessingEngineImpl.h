@@ -436,13 +436,25 @@ void BasicProcessingEngine<Parts>::shapeInputs (Block& block, Segment& segment)
     const auto last = first + static_cast<std::size_t> (segment.end - segment.start);
     segment.shaping = core.isShaping();
     float peak = block.attackPeak;
-    for (std::size_t i = first; i < last; ++i)
+    const auto follow = [&] (auto&& eachFrame)
     {
-        core.advance (frames.detector[i]);
-        peak = core.maxWithAttackEnvelope (peak);
-        frames.attackFactor[i] = core.attackFactor();
-        frames.sustainFactor[i] = core.sustainFactor();
-    }
+        for (std::size_t i = first; i < last; ++i)
+        {
+            core.advance (frames.detector[i]);
+            peak = core.maxWithAttackEnvelope (peak);
+            eachFrame (i);
+        }
+    };
+    // At rest only the activity meter needs the followers.
+    if (segment.shaping)
+        follow (
+            [&] (std::size_t i)
+            {
+                frames.attackFactor[i] = core.attackFactor();
+                frames.sustainFactor[i] = core.sustainFactor();
+            });
+    else
+        follow ([] (std::size_t) {});
     block.attackPeak = peak;
     transientCores.front() = core;
 

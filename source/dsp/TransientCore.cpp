@@ -72,8 +72,6 @@ void TransientCore::reset()
     envelopes = Followers {};
     previousDifference = 0.0f;
     transientDetected = false;
-    attackAmount = 0.0f;
-    sustainAmount = 0.0f;
 }
 
 } // namespace velmora::orlune::dsp

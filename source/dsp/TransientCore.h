@@ -30,15 +30,15 @@ public:
     float processWithDetector (float input, float detector);
     /** The two halves of processWithDetector: advancing the followers, and shaping an input by
         the amounts they give. Channels that share one detector and the same settings can share
-        one core: advance once per sample, then shape each channel's input. A gain set between
-        the two takes effect from the next advance. */
+        one core: advance once per sample, then shape each channel's input. */
     void advance (float detector);
     float shape (float input) const;
-    /** The two factors shape() applies in turn, as of the last advance: 1 for a bypassed gain. */
-    float attackFactor() const { return gainFactor (attackGainDb, attackGainLinear, attackAmount); }
-    float sustainFactor() const { return gainFactor (sustainGainDb, sustainGainLinear, sustainAmount); }
+    /** The two factors shape() applies in turn, from the followers as of the last advance and the
+        gains as they are: 1 for a bypassed gain. */
+    float attackFactor() const;
+    float sustainFactor() const;
     /** False while both gains are bypassed and shape() returns its input. */
-    bool isShaping() const { return std::abs (attackGainDb) > bypassDb || std::abs (sustainGainDb) > bypassDb; }
+    bool isShaping() const { return ! isBypassed (attackGainDb) || ! isBypassed (sustainGainDb); }
     float process (float x);
 
     /** Relative rise (fast over slow attack follower) and fall (slow over fast
@@ -83,7 +83,7 @@ private:
     float attackDifference() const { return envelopes[fast] - envelopes[slow]; }
     float currentSustainAmount() const;
     static float relativeAmount (float difference, float reference);
-    static float gainFactor (float gainDb, float gainLinear, float amount);
+    static bool isBypassed (float gainDb) { return ! (std::abs (gainDb) > bypassDb); }
 
     double sampleRate = 44100.0;
     Followers envelopes {};
@@ -102,8 +102,6 @@ private:
     float sustainSlowReleaseMs = 300.0f;
     float previousDifference = 0.0f;
     bool transientDetected = false;
-    float attackAmount = 0.0f;
-    float sustainAmount = 0.0f;
 };
 
 // The per-sample functions are defined here so that the engine's sample loop can
@@ -115,13 +113,6 @@ inline float TransientCore::relativeAmount (float difference, float reference)
     if (reference <= silenceFloor)
         return 0.0f;
     return std::min (std::max (difference, 0.0f) / reference, 1.0f);
-}
-
-inline float TransientCore::gainFactor (float gainDb, float gainLinear, float amount)
-{
-    if (std::abs (gainDb) > bypassDb)
-        return 1.0f + amount * (gainLinear - 1.0f);
-    return 1.0f;
 }
 
 inline void TransientCore::advance (float detector)
@@ -137,24 +128,21 @@ inline void TransientCore::advance (float detector)
     // An onset is a rise of the attack difference by more than half since the
     // previous sample; the memory clears whenever the difference stops being
     // positive, so every new rise can trigger again.
+    // Selections rather than branches, which the rise and fall of drums would make guess wrong.
     const float diff = attackDifference();
-    if (diff > 0.0f)
-    {
-        transientDetected = diff > 1.5f * previousDifference && diff > 0.001f;
-        previousDifference = diff;
-    }
-    else
-    {
-        transientDetected = false;
-        previousDifference = 0.0f;
-    }
-    // The rise is needed only to shape with an attack gain (the getters work it out themselves).
-    if (std::abs (attackGainDb) > bypassDb)
-        attackAmount = relativeAmount (diff, envelopes[slow]);
+    const bool positive = diff > 0.0f;
+    transientDetected = positive && diff > 1.5f * previousDifference && diff > 0.001f;
+    previousDifference = positive ? diff : 0.0f;
+}
 
-    // The fall is needed only to shape with a sustain gain (the getter works it out itself).
-    if (std::abs (sustainGainDb) > bypassDb)
-        sustainAmount = currentSustainAmount();
+inline float TransientCore::attackFactor() const
+{
+    return isBypassed (attackGainDb) ? 1.0f : 1.0f + getAttackEnvelope() * (attackGainLinear - 1.0f);
+}
+
+inline float TransientCore::sustainFactor() const
+{
+    return isBypassed (sustainGainDb) ? 1.0f : 1.0f + currentSustainAmount() * (sustainGainLinear - 1.0f);
 }
 
 inline float TransientCore::maxWithAttackEnvelope (float level) const
