@@ -185,8 +185,31 @@ void hitDetectorStage (benchmark::State& state)
                });
 }
 
+// The detector as the engine runs it: 32 frames (a modulation interval) at a time.
+void hitDetectorRuns (benchmark::State& state)
+{
+    HitDetector detector (sampleRate, 2);
+    const auto& signal = drums();
+    const std::size_t length = signal.size() - signal.size() % blockSize;
+    std::size_t position = 0;
+    std::array<bool, 32> hits {};
+
+    for (auto _ : state)
+    {
+        for (std::size_t n = position; n < position + blockSize; n += hits.size())
+        {
+            const float* channels[] { signal.left.data() + n, signal.right.data() + n };
+            detector.process (channels, 2, hits.size(), hits.data());
+            benchmark::DoNotOptimize (hits.data());
+        }
+        position = (position + blockSize) % length;
+    }
+    reportFrames (state, blockSize, "frame");
+}
+
 BENCHMARK (transientCoreStage)->Name ("Stage/TransientCore");
 BENCHMARK (hitDetectorStage)->Name ("Stage/HitDetector");
+BENCHMARK (hitDetectorRuns)->Name ("Stage/HitDetector runs");
 BENCHMARK (bodyStage<BodyProcessor>)->Name ("Stage/Body");
 BENCHMARK (outputStage)->Name ("Stage/Output");
 BENCHMARK (bodyStage<ReferenceBodyProcessor>)->Name ("Literal/Stage/Body");

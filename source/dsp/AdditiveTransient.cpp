@@ -156,10 +156,14 @@ ORLUNE_CPU_SPECIFIC float AdditiveTransient::process()
 
     // The weights and weighted sines of all partials first (a loop without a running sum
     // vectorises), then both sums eight partials at a time: summed one by one in partial order,
-    // their adds would wait on each other. The arrays are zero beyond the partials that sound.
-    std::array<float, maxHarmonics> weights {};
-    std::array<float, maxHarmonics> terms {};
+    // their adds would wait on each other. The last eight the sums read are cleared first, so they
+    // are zero beyond the partials that sound.
+    std::array<float, maxHarmonics> weights;
+    std::array<float, maxHarmonics> terms;
     const std::size_t count = numHarmonics;
+    const std::size_t lastEight = (count - 1) / 8 * 8;
+    std::memset (weights.data() + lastEight, 0, 8 * sizeof (float));
+    std::memset (terms.data() + lastEight, 0, 8 * sizeof (float));
     for (std::size_t i = 0; i < count; ++i)
     {
         weights[i] = tilts[i] * static_cast<float> (partialEnvelopes[i]);
