@@ -169,7 +169,7 @@ private:
     void renderRun (const Segment& segment, const Block& block, std::size_t from, std::size_t to);
     /** A channel's safe inputs, their shaped versions and its wet signal over the current modulation
         interval. */
-    float* dryInput (std::size_t channel) { return segmentInputs.data() + channel * 3 * modulationInterval; }
+    float* dryInput (std::size_t channel) { return intervalInputs.data() + channel * 3 * modulationInterval; }
     float* shapedInput (std::size_t channel) { return dryInput (channel) + modulationInterval; }
     float* wetSignal (std::size_t channel) { return dryInput (channel) + 2 * modulationInterval; }
 
@@ -213,17 +213,17 @@ private:
         previous one. */
     int retriggerGuardSamples = 221;
     int samplesSinceTrigger = 221;
-    std::vector<float> segmentInputs;
+    std::vector<float> intervalInputs;
     /** The channels' safe inputs, where the hit detector reads them. */
     std::vector<const float*> detectorInputs;
 
     /** The current modulation interval's values per frame. */
-    struct SegmentFrames
+    struct IntervalFrames
     {
         std::array<float, modulationInterval> detector {}, mono {}, attackFactor {}, sustainFactor {};
         std::array<bool, modulationInterval> hit {};
     };
-    SegmentFrames frames;
+    IntervalFrames frames;
 };
 
 /** Its members are defined in ProcessingEngineImpl.h and built in ProcessingEngine.cpp. */

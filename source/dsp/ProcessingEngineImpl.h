@@ -196,7 +196,7 @@ void BasicProcessingEngine<Parts>::prepare (double newSampleRate, int /*maximumB
     }
 
     samplesSinceTrigger = retriggerGuardSamples;
-    segmentInputs.assign (channels * 3 * static_cast<std::size_t> (modulationInterval), 0.0f);
+    intervalInputs.assign (channels * 3 * static_cast<std::size_t> (modulationInterval), 0.0f);
     detectorInputs.clear();
     for (std::size_t ch = 0; ch < channels; ++ch)
         detectorInputs.push_back (dryInput (ch));
