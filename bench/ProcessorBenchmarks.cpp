@@ -74,7 +74,7 @@ void engineWithPreset (benchmark::State& state, int presetIndex)
                [&] (juce::AudioBuffer<float>& buffer)
                {
                    const juce::ScopedNoDenormals noDenormals;
-                   dsp::processWith (engine, buffer, values.parameters, &values.motion);
+                   engine.process (buffer, values.parameters, &values.motion);
                });
 }
 

@@ -1,5 +1,7 @@
 #include "dsp/BodyProcessor.h"
 
+#include "dsp/EngineParameters.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -54,7 +56,7 @@ void BodyProcessor::updateDampingGlide()
 
 void BodyProcessor::setTilt (float dB)
 {
-    tiltDb = std::clamp (dB, -12.0f, 12.0f);
+    tiltDb = ranges::bodyTilt.clamp (dB);
     updateTiltCoefficients();
 }
 

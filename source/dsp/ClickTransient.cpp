@@ -1,5 +1,6 @@
 #include "dsp/ClickTransient.h"
 
+#include "dsp/EngineParameters.h"
 #include "dsp/FastMath.h"
 #include "dsp/GeneratorMath.h"
 
@@ -16,7 +17,7 @@ void ClickTransient::setSampleRate (double newSampleRate)
     updateDurationSamples();
 }
 
-void ClickTransient::setPitch (float hz) { pitch = std::clamp (hz, 50.0f, 500.0f); }
+void ClickTransient::setPitch (float hz) { pitch = ranges::clickPitch.clamp (hz); }
 
 void ClickTransient::setSweep (float s) { sweep = clampToUnit (s); }
 

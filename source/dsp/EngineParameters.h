@@ -11,11 +11,16 @@ namespace velmora::orlune::dsp
 struct ValueRange
 {
     float minimum, maximum;
+
+    constexpr float clamp (float value) const
+    {
+        return value < minimum ? minimum : (maximum < value ? maximum : value);
+    }
 };
 
-/** The ranges of the values the motion lanes move, in the units ProcessingEngine::process takes
-    them. A lane or synth slot keeps its value inside these ends, and the host parameters that
-    set the values take their ranges from here, so the two always agree. */
+/** The ranges of the values the engine takes, in its units. The host parameters take their ranges
+    from here, the motion lanes keep the values they move inside them, and the DSP setters clamp to
+    them, so all three always agree. */
 namespace ranges
 {
 constexpr ValueRange attack { -15.0f, 15.0f };              // dB
@@ -40,17 +45,25 @@ constexpr ValueRange clickPitch { 50.0f, 500.0f }; // Hz
 constexpr ValueRange clickSweep { 0.0f, 1.0f };
 } // namespace ranges
 
-/** The 26 plain values ProcessingEngine::process takes every block besides the buffer and the
-    motion settings. Options and switches are held as their host parameters hold them, as floats. */
-struct EngineParameters
+/** The values the motion lanes may move, in the units the engine takes them. */
+struct ModulatedParameters
 {
     float attack = 0.0f, sustain = 0.0f, bodyGain = 0.0f, bodyTilt = 0.0f, bodyDamp = 0.0f;
-    float synthLevel = 0.0f, synthDecay = 0.0f, synthEngine = 0.0f;
+    float synthLevel = 0.0f, synthDecay = 0.0f;
     float noiseDuration = 0.0f, impulseFrequency = 0.0f, impulseResonance = 0.0f, fmRatio = 0.0f, fmIndex = 0.0f;
     float waveshapeDrive = 0.0f, waveshapeTone = 0.0f, additiveBrightness = 0.0f, additiveInharmonicity = 0.0f;
     float airFrequency = 0.0f, airBandwidth = 0.0f, clickPitch = 0.0f, clickSweep = 0.0f;
+};
+
+/** A block's values besides its channels and the motion settings: one field per parameter the
+    engine takes, an option as its index and a switch as a bool. The parameter catalogue names the
+    field each parameter fills. */
+struct EngineParameters : ModulatedParameters
+{
+    int synthEngine = 0;
     float dryWet = 0.0f, outputGain = 0.0f;
-    float cycleEnabled = 0.0f, cycleMode = 0.0f, cycleHold = 0.0f;
+    bool cycleEnabled = false;
+    int cycleMode = 0, cycleHold = 0;
 };
 
 /** An option value as the engine takes it: the nearest index, halves away from zero. */
@@ -59,16 +72,32 @@ inline int optionIndex (float value) { return static_cast<int> (std::round (valu
 /** A switch value as the engine takes it: on from 0.5. */
 inline bool switchOn (float value) { return value >= 0.5f; }
 
-/** Hands one block and the values to engine.process in its argument order; the one place that
-    knows that order. A template so that it needs neither the engine's nor the buffer's header. */
-template <typename Engine, typename Buffer>
-void processWith (Engine& engine, Buffer& buffer, const EngineParameters& p, const MotionSettings* motion)
+/** A field of the block record, whichever its type. */
+class EngineField
 {
-    engine.process (buffer, p.attack, p.sustain, p.bodyGain, p.bodyTilt, p.bodyDamp, p.synthLevel, p.synthDecay,
-                    optionIndex (p.synthEngine), p.noiseDuration, p.impulseFrequency, p.impulseResonance, p.fmRatio,
-                    p.fmIndex, p.waveshapeDrive, p.waveshapeTone, p.additiveBrightness, p.additiveInharmonicity,
-                    p.airFrequency, p.airBandwidth, p.clickPitch, p.clickSweep, p.dryWet, p.outputGain,
-                    switchOn (p.cycleEnabled), optionIndex (p.cycleMode), optionIndex (p.cycleHold), motion);
-}
+public:
+    constexpr EngineField() = default;
+    constexpr EngineField (float EngineParameters::*field) : number (field) {}
+    constexpr EngineField (int EngineParameters::*field) : index (field) {}
+    constexpr EngineField (bool EngineParameters::*field) : flag (field) {}
+
+    explicit constexpr operator bool() const { return number != nullptr || index != nullptr || flag != nullptr; }
+
+    /** Stores a plain value as the field's type takes it. */
+    void store (EngineParameters& parameters, float plain) const
+    {
+        if (number != nullptr)
+            parameters.*number = plain;
+        else if (index != nullptr)
+            parameters.*index = optionIndex (plain);
+        else if (flag != nullptr)
+            parameters.*flag = switchOn (plain);
+    }
+
+private:
+    float EngineParameters::*number = nullptr;
+    int EngineParameters::*index = nullptr;
+    bool EngineParameters::*flag = nullptr;
+};
 
 } // namespace velmora::orlune::dsp

@@ -1,5 +1,6 @@
 #include "dsp/FilteredImpulse.h"
 
+#include "dsp/EngineParameters.h"
 #include "dsp/GeneratorMath.h"
 
 #include <algorithm>
@@ -14,6 +15,11 @@ namespace
 // rings at the Nyquist frequency almost without decay, so the coefficient is
 // held a little inside it. Settings below the limit run unchanged.
 constexpr float stabilityMargin = 0.99f;
+
+// The filter's own bound on the resonance, narrower than the host's range (which reaches 0.995):
+// it keeps the damping coefficient, 1 - 0.99 * resonance, at 0.02 or more, so the ring's decay
+// stays audible as a decay. The host range's last half percent sounds as 0.99.
+constexpr float maxResonance = 0.99f;
 
 float boundedCoefficient (float g, float q)
 {
@@ -35,13 +41,13 @@ void FilteredImpulse::setSampleRate (double newSampleRate)
 
 void FilteredImpulse::setFrequency (float hz)
 {
-    if (storeIfChanged (frequency, std::clamp (hz, 100.0f, 10000.0f)))
+    if (storeIfChanged (frequency, ranges::impulseFrequency.clamp (hz)))
         updateCoefficients();
 }
 
 void FilteredImpulse::setResonance (float r)
 {
-    if (storeIfChanged (resonance, std::clamp (r, 0.0f, 0.99f)))
+    if (storeIfChanged (resonance, std::clamp (r, ranges::impulseResonance.minimum, maxResonance)))
         updateCoefficients();
 }
 

@@ -1,5 +1,6 @@
 #include "dsp/FilteredNoiseTransient.h"
 
+#include "dsp/EngineParameters.h"
 #include "dsp/GeneratorMath.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ void FilteredNoiseTransient::setSampleRate (double newSampleRate)
 
 void FilteredNoiseTransient::setCenterFrequency (float hz)
 {
-    if (storeIfChanged (centerFrequency, std::clamp (hz, 100.0f, 8000.0f)))
+    if (storeIfChanged (centerFrequency, ranges::airFrequency.clamp (hz)))
         recalculateCoefficients();
 }
 

@@ -1,5 +1,6 @@
 #include "dsp/FmTransient.h"
 
+#include "dsp/EngineParameters.h"
 #include "dsp/FastMath.h"
 #include "dsp/GeneratorMath.h"
 
@@ -37,11 +38,11 @@ void FmTransient::setCarrierFrequency (float hz)
 
 void FmTransient::setRatio (float r)
 {
-    if (storeIfChanged (ratio, std::clamp (r, 0.5f, 16.0f)))
+    if (storeIfChanged (ratio, ranges::fmRatio.clamp (r)))
         updateIncrements();
 }
 
-void FmTransient::setIndex (float i) { index = std::clamp (i, 0.0f, 10.0f); }
+void FmTransient::setIndex (float i) { index = ranges::fmIndex.clamp (i); }
 
 void FmTransient::setDuration (float ms)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/BodyProcessor.h"
+#include "dsp/EngineParameters.h"
 #include "dsp/GlobalEnvelopeFollower.h"
 #include "dsp/HitDetector.h"
 #include "dsp/MotionLfo.h"
@@ -27,31 +28,12 @@ enum class CycleMode : int
 };
 constexpr int cycleModeCount = 3;
 
-/** The twenty values that motion may move, in the units ProcessingEngine::process takes them. */
-struct ModulatedParameters
-{
-    float attack, sustain, bodyGain, bodyTilt, bodyDamp, synthLevel, synthDecay;
-    float noiseDuration, impulseFrequency, impulseResonance, fmRatio, fmIndex;
-    float waveshapeDrive, waveshapeTone, additiveBrightness, additiveInharmonicity;
-    float airFrequency, airBandwidth, clickPitch, clickSweep;
-};
-
 /** The channels of a block, processed in place. */
 struct ChannelView
 {
     float* const* channels;
     int numChannels;
     int numSamples;
-};
-
-/** A block's values besides its channels and the motion settings. */
-struct BlockSettings
-{
-    ModulatedParameters values;
-    int synthEngineIndex;
-    float dryWet, outputGain;
-    bool cycleEnabled;
-    int cycleMode, cycleHoldIndex;
 };
 
 /** The classes an engine is built from where the optimised signal path has literal counterparts:
@@ -76,10 +58,19 @@ public:
     void prepare (double newSampleRate, int maximumBlockSize, int newNumChannels);
 
     /** Processes the channels in place. */
-    void process (ChannelView channels, const BlockSettings& settings, const MotionSettings* motion);
+    void process (ChannelView channels, const EngineParameters& parameters, const MotionSettings* motion);
 
     /** process() on any buffer that gives its channels' write pointers, such as a
-        juce::AudioBuffer<float>, with the block's values one by one. */
+        juce::AudioBuffer<float>. */
+    template <typename Buffer>
+    void process (Buffer& buffer, const EngineParameters& parameters, const MotionSettings* motion)
+    {
+        process (ChannelView { buffer.getArrayOfWritePointers(), buffer.getNumChannels(), buffer.getNumSamples() },
+                 parameters, motion);
+    }
+
+    /** process() with the block's values one by one, in the order hosts' glue code has always
+        passed them; the values it has no argument for keep the record's defaults. */
     template <typename Buffer>
     void process (Buffer& buffer, float attack, float sustain, float bodyGain, float bodyTilt, float bodyDamp,
                   float synthLevel, float synthDecay, int synthEngineIndex, float noiseDuration, float impulseFrequency,
@@ -88,34 +79,34 @@ public:
                   float clickPitch, float clickSweep, float dryWet, float outputGain, bool cycleEnabled, int cycleMode,
                   int cycleHoldIndex, const MotionSettings* motion)
     {
-        process ({ buffer.getArrayOfWritePointers(), buffer.getNumChannels(), buffer.getNumSamples() },
-                 { { attack,
-                     sustain,
-                     bodyGain,
-                     bodyTilt,
-                     bodyDamp,
-                     synthLevel,
-                     synthDecay,
-                     noiseDuration,
-                     impulseFrequency,
-                     impulseResonance,
-                     fmRatio,
-                     fmIndex,
-                     waveshapeDrive,
-                     waveshapeTone,
-                     additiveBrightness,
-                     additiveInharmonicity,
-                     airFrequency,
-                     airBandwidth,
-                     clickPitch,
-                     clickSweep },
-                   synthEngineIndex,
-                   dryWet,
-                   outputGain,
-                   cycleEnabled,
-                   cycleMode,
-                   cycleHoldIndex },
-                 motion);
+        EngineParameters p;
+        static_cast<ModulatedParameters&> (p) = { attack,
+                                                  sustain,
+                                                  bodyGain,
+                                                  bodyTilt,
+                                                  bodyDamp,
+                                                  synthLevel,
+                                                  synthDecay,
+                                                  noiseDuration,
+                                                  impulseFrequency,
+                                                  impulseResonance,
+                                                  fmRatio,
+                                                  fmIndex,
+                                                  waveshapeDrive,
+                                                  waveshapeTone,
+                                                  additiveBrightness,
+                                                  additiveInharmonicity,
+                                                  airFrequency,
+                                                  airBandwidth,
+                                                  clickPitch,
+                                                  clickSweep };
+        p.synthEngine = synthEngineIndex;
+        p.dryWet = dryWet;
+        p.outputGain = outputGain;
+        p.cycleEnabled = cycleEnabled;
+        p.cycleMode = cycleMode;
+        p.cycleHold = cycleHoldIndex;
+        process (buffer, p, motion);
     }
 
     void reset();
@@ -128,9 +119,6 @@ public:
 
     /** The generator type last given to a channel's synth; Noise for a channel the engine lacks. */
     SynthType getChannelSynthType (int channel) const;
-
-    /** The minimum spacing of two trigger events on one channel, in samples. */
-    int getRetriggerGuardSamples() const { return retriggerGuardSamples; }
 
     /** How long the synthesized layer can sound on after the last input sample with these settings,
         in seconds: the longest sound a trigger may start (of any generator while cycling), with
@@ -145,9 +133,6 @@ public:
 
     static bool hasEnabledMotion (const MotionSettings* motion);
     void applyMotionSettings (const MotionSettings& motion);
-    static int motionLaneIndex (MotionLane lane);
-    float modulate (MotionLane lane, float base, float minimum, float maximum, float envScale);
-    float modulation (MotionLane lane, float envScale);
 
 private:
     /** The lanes push their values to the channels every this many samples of a block; a block is
@@ -200,8 +185,7 @@ private:
 
         void prepare (int lengthSamples);
         void reset();
-        void setTargets (float attackDb, float sustainDb, float bodyGainLinear, float bodyTiltDb,
-                         float synthLevelLinear, float dryWetAmount, float outputGainLinear);
+        void setTargets (const EngineParameters& parameters);
         bool isGliding() const;
         void advance();
     };

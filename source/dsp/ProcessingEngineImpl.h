@@ -131,7 +131,7 @@ inline float safeInput (float x)
 template <typename Parts>
 struct BasicProcessingEngine<Parts>::Block
 {
-    const BlockSettings& settings;
+    const EngineParameters& settings;
     ChannelView channels;     // the channels the engine has objects for
     ModulatedParameters base; // the block's values, the gliding ones where their ramps are
     bool motionActive;
@@ -239,7 +239,7 @@ void BasicProcessingEngine<Parts>::reset()
     The attributes hold where no explicit instantiation was declared before this definition. */
 template <typename Parts>
 ORLUNE_CPU_SPECIFIC_EXACT __attribute__ ((flatten)) void
-    BasicProcessingEngine<Parts>::process (ChannelView channels, const BlockSettings& settings,
+    BasicProcessingEngine<Parts>::process (ChannelView channels, const EngineParameters& settings,
                                            const MotionSettings* motion)
 {
     const auto prepared =
@@ -249,14 +249,13 @@ ORLUNE_CPU_SPECIFIC_EXACT __attribute__ ((flatten)) void
         return;
 
     const ChannelView processed { channels.channels, numProcessed, channels.numSamples };
-    Block block { settings, processed, settings.values, hasEnabledMotion (motion) };
+    Block block { settings, processed, settings, hasEnabledMotion (motion) };
     if (block.motionActive)
         applyMotionSettings (*motion);
 
-    const auto& v = settings.values;
-    ramps.setTargets (v.attack, v.sustain, v.bodyGain, v.bodyTilt, v.synthLevel, settings.dryWet, settings.outputGain);
+    ramps.setTargets (settings);
     takeRampedValues (block.base);
-    pushBlockValues (block, synthTypeFromIndex (settings.synthEngineIndex));
+    pushBlockValues (block, synthTypeFromIndex (settings.synthEngine));
 
     for (int start = 0; start < block.channels.numSamples;)
     {
@@ -390,7 +389,7 @@ void BasicProcessingEngine<Parts>::findTrigger (Block& block, Segment& segment)
             if (block.settings.cycleEnabled)
             {
                 segment.triggerType = synthTypeFromIndex (cycleIndex);
-                advanceEngineCycle (block.settings.cycleMode, block.settings.cycleHoldIndex);
+                advanceEngineCycle (block.settings.cycleMode, block.settings.cycleHold);
             }
             return;
         }
@@ -580,17 +579,15 @@ void BasicProcessingEngine<Parts>::Ramps::reset()
 }
 
 template <typename Parts>
-void BasicProcessingEngine<Parts>::Ramps::setTargets (float attackDb, float sustainDb, float bodyGainLinear,
-                                                      float bodyTiltDb, float synthLevelLinear, float dryWetAmount,
-                                                      float outputGainLinear)
+void BasicProcessingEngine<Parts>::Ramps::setTargets (const EngineParameters& parameters)
 {
-    attack.setTarget (attackDb);
-    sustain.setTarget (sustainDb);
-    bodyGain.setTarget (bodyGainLinear);
-    bodyTilt.setTarget (bodyTiltDb);
-    synthLevel.setTarget (synthLevelLinear);
-    dryWet.setTarget (dryWetAmount);
-    outputGain.setTarget (outputGainLinear);
+    attack.setTarget (parameters.attack);
+    sustain.setTarget (parameters.sustain);
+    bodyGain.setTarget (parameters.bodyGain);
+    bodyTilt.setTarget (parameters.bodyTilt);
+    synthLevel.setTarget (parameters.synthLevel);
+    dryWet.setTarget (parameters.dryWet);
+    outputGain.setTarget (parameters.outputGain);
 }
 
 template <typename Parts>
@@ -613,7 +610,7 @@ double BasicProcessingEngine<Parts>::tailSeconds (double rate, float synthLevel,
                                                   float impulseResonance, const MotionSettings* motion)
 {
     const auto laneOn = [motion] (MotionLane lane)
-    { return motion != nullptr && motion->lanes[static_cast<std::size_t> (motionLaneIndex (lane))].enabled; };
+    { return motion != nullptr && motion->lanes[static_cast<std::size_t> (lane)].enabled; };
 
     Synth synth (rate);
     synth.setGain (laneOn (MotionLane::SynthLevel) ? 1.0f : synthLevel);
@@ -733,25 +730,6 @@ void BasicProcessingEngine<Parts>::applyMotionSettings (const MotionSettings& mo
         lfo.setTempoDivision (tempoSyncDivisionFromIndex (settings.rateIndex));
         lfo.setBpm (motion.bpm);
     }
-}
-
-template <typename Parts>
-int BasicProcessingEngine<Parts>::motionLaneIndex (MotionLane lane)
-{
-    return static_cast<int> (lane);
-}
-
-template <typename Parts>
-float BasicProcessingEngine<Parts>::modulate (MotionLane lane, float base, float minimum, float maximum, float envScale)
-{
-    return motionLfos[static_cast<std::size_t> (motionLaneIndex (lane))].modulateWithEnvelope (base, minimum, maximum,
-                                                                                               envScale);
-}
-
-template <typename Parts>
-float BasicProcessingEngine<Parts>::modulation (MotionLane lane, float envScale)
-{
-    return motionLfos[static_cast<std::size_t> (motionLaneIndex (lane))].modulationWithEnvelope (envScale);
 }
 
 } // namespace velmora::orlune::dsp

@@ -1,5 +1,7 @@
 #include "dsp/TransientCore.h"
 
+#include "dsp/EngineParameters.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -45,13 +47,13 @@ void TransientCore::updateCoefficients()
 
 void TransientCore::setAttackGain (float dB)
 {
-    attackGainDb = std::clamp (dB, -15.0f, 15.0f);
+    attackGainDb = ranges::attack.clamp (dB);
     attackGainLinear = decibelsToGain (attackGainDb);
 }
 
 void TransientCore::setSustainGain (float dB)
 {
-    sustainGainDb = std::clamp (dB, -24.0f, 24.0f);
+    sustainGainDb = ranges::sustain.clamp (dB);
     sustainGainLinear = decibelsToGain (sustainGainDb);
 }
 

@@ -1,5 +1,6 @@
 #include "dsp/WaveshapeTransient.h"
 
+#include "dsp/EngineParameters.h"
 #include "dsp/FastMath.h"
 #include "dsp/GeneratorMath.h"
 
@@ -38,7 +39,7 @@ void WaveshapeTransient::setSampleRate (double newSampleRate)
     updateDurationSamples();
 }
 
-void WaveshapeTransient::setDrive (float d) { drive = std::clamp (d, 1.0f, 20.0f); }
+void WaveshapeTransient::setDrive (float d) { drive = ranges::waveshapeDrive.clamp (d); }
 
 void WaveshapeTransient::setTone (float t) { tone = clampToUnit (t); }
 

@@ -107,9 +107,9 @@ public:
         return *this;
     }
 
-    Entry& feeds (float EngineParameters::*value)
+    Entry& feeds (dsp::EngineField field)
     {
-        entry.engineValue = value;
+        entry.engineValue = field;
         return *this;
     }
 

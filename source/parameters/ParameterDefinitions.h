@@ -67,8 +67,8 @@ struct ParameterDefinition
         lane that moves it while that generator plays. */
     std::int32_t generator = -1;
     MotionSlot motionSlot = MotionSlot::None;
-    /** Where the value goes in the engine's per-block values (nullptr for none). */
-    float dsp::EngineParameters::*engineValue = nullptr;
+    /** The field of the engine's block record the value fills (none when empty). */
+    dsp::EngineField engineValue;
     /** Where the value goes in the motion settings of a block (the envelope follower; nullptr for
         none). The lanes' values are found through motionGroups(). */
     float dsp::MotionSettings::*motionValue = nullptr;

@@ -19,7 +19,7 @@ EngineParameterReader::EngineParameterReader (juce::AudioProcessorValueTreeState
 
     for (const auto& definition : parameters::allParameters())
     {
-        if (definition.engineValue != nullptr)
+        if (definition.engineValue)
             engineSources.emplace_back (sourceOf (definition.id), definition.engineValue);
         if (definition.motionValue != nullptr)
             followerSources.emplace_back (sourceOf (definition.id), definition.motionValue);
@@ -45,7 +45,7 @@ dsp::EngineParameters EngineParameterReader::engineParameters() const
 {
     dsp::EngineParameters values;
     for (const auto& [source, field] : engineSources)
-        values.*field = source.read();
+        field.store (values, source.read());
 
     return values;
 }

@@ -22,7 +22,7 @@ class EngineParameterReader
 public:
     explicit EngineParameterReader (juce::AudioProcessorValueTreeState& state);
 
-    /** The engine's 26 per-block values. */
+    /** The engine's per-block values. */
     dsp::EngineParameters engineParameters() const;
 
     /** The nine lanes and the envelope follower's settings, at the record's default tempo. */
@@ -39,7 +39,7 @@ private:
 
     using LaneSources = std::array<Source, 4>;
 
-    std::vector<std::pair<Source, float dsp::EngineParameters::*>> engineSources;
+    std::vector<std::pair<Source, dsp::EngineField>> engineSources;
     std::vector<std::pair<Source, float dsp::MotionSettings::*>> followerSources;
     std::array<LaneSources, dsp::motionLaneCount> laneSources {};
 };

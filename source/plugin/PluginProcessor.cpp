@@ -66,7 +66,7 @@ void OrluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     const auto hostTempo = readHostTempo();
     auto settings = parameterReader.motionSettings();
     settings.bpm = hostTempo.value_or (defaultBpm);
-    dsp::processWith (engine, buffer, parameterReader.engineParameters(), &settings);
+    engine.process (buffer, parameterReader.engineParameters(), &settings);
 
     editorFeed.publish (buffer,
                         { engine.getCycleIndex(), engine.getTransientActivity(), engine.getGainChange(), settings.bpm,

@@ -346,4 +346,30 @@ TEST (ProcessingEngineFlow, NonFiniteInputIsProcessedAsSilence)
     }
 }
 
+// The call that takes the block's values one by one fills the same record the processor hands over.
+TEST (ProcessingEngineFlow, TheCallWithValuesOneByOneMatchesTheRecord)
+{
+    auto s = settingsAwayFromDefaults();
+    s.synthEngine = 3;
+    s.cycleEnabled = true;
+    s.cycleMode = 2;
+    s.cycleHold = 1;
+    const auto input = drumHits (2, 2 * hitPeriod, hitPeriod / 2);
+
+    auto viaRecord = preparedEngine (2);
+    auto expected = copyOf (input);
+    viaRecord.process (expected, s, nullptr);
+
+    auto oneByOne = preparedEngine (2);
+    auto buffer = copyOf (input);
+    oneByOne.process (buffer, s.attack, s.sustain, s.bodyGain, s.bodyTilt, s.bodyDamp, s.synthLevel, s.synthDecay,
+                      s.synthEngine, s.noiseDuration, s.impulseFrequency, s.impulseResonance, s.fmRatio, s.fmIndex,
+                      s.waveshapeDrive, s.waveshapeTone, s.additiveBrightness, s.additiveInharmonicity, s.airFrequency,
+                      s.airBandwidth, s.clickPitch, s.clickSweep, s.dryWet, s.outputGain, s.cycleEnabled, s.cycleMode,
+                      s.cycleHold, nullptr);
+
+    EXPECT_TRUE (samplesEqual (buffer, expected, 2));
+    EXPECT_EQ (oneByOne.getCycleIndex(), viaRecord.getCycleIndex());
+}
+
 } // namespace velmora::orlune::test

@@ -24,38 +24,47 @@ namespace velmora::orlune::test
 namespace
 {
 
-/** ProcessingEngine::process's arguments after the buffer, in order. */
-const char* const processArguments[] = { "attack",          "sustain",       "body_gain",   "body_tilt",
-                                         "body_damp",       "syn_level",     "syn_decay",   "syn_engine",
-                                         "syn_noise_dur",   "syn_imp_freq",  "syn_imp_res", "syn_fm_ratio",
-                                         "syn_fm_index",    "syn_ws_drive",  "syn_ws_tone", "syn_add_bright",
-                                         "syn_add_inharm",  "syn_air_freq",  "syn_air_bw",  "syn_click_pitch",
-                                         "syn_click_sweep", "dry_wet",       "output_gain", "eng_cycle_en",
-                                         "eng_cycle_mode",  "eng_cycle_hold" };
+/** Each engine parameter and the field of the block record it must fill, stated by name. */
+using FieldReader = float (*) (const dsp::EngineParameters&);
+#define ORLUNE_FIELD(id, member)                                                          \
+    {                                                                                     \
+        id, [] (const dsp::EngineParameters& p) { return static_cast<float> (p.member); } \
+    }
+const std::pair<const char*, FieldReader> engineFields[] = {
+    ORLUNE_FIELD ("attack", attack),
+    ORLUNE_FIELD ("sustain", sustain),
+    ORLUNE_FIELD ("body_gain", bodyGain),
+    ORLUNE_FIELD ("body_tilt", bodyTilt),
+    ORLUNE_FIELD ("body_damp", bodyDamp),
+    ORLUNE_FIELD ("syn_level", synthLevel),
+    ORLUNE_FIELD ("syn_decay", synthDecay),
+    ORLUNE_FIELD ("syn_engine", synthEngine),
+    ORLUNE_FIELD ("syn_noise_dur", noiseDuration),
+    ORLUNE_FIELD ("syn_imp_freq", impulseFrequency),
+    ORLUNE_FIELD ("syn_imp_res", impulseResonance),
+    ORLUNE_FIELD ("syn_fm_ratio", fmRatio),
+    ORLUNE_FIELD ("syn_fm_index", fmIndex),
+    ORLUNE_FIELD ("syn_ws_drive", waveshapeDrive),
+    ORLUNE_FIELD ("syn_ws_tone", waveshapeTone),
+    ORLUNE_FIELD ("syn_add_bright", additiveBrightness),
+    ORLUNE_FIELD ("syn_add_inharm", additiveInharmonicity),
+    ORLUNE_FIELD ("syn_air_freq", airFrequency),
+    ORLUNE_FIELD ("syn_air_bw", airBandwidth),
+    ORLUNE_FIELD ("syn_click_pitch", clickPitch),
+    ORLUNE_FIELD ("syn_click_sweep", clickSweep),
+    ORLUNE_FIELD ("dry_wet", dryWet),
+    ORLUNE_FIELD ("output_gain", outputGain),
+    ORLUNE_FIELD ("eng_cycle_en", cycleEnabled),
+    ORLUNE_FIELD ("eng_cycle_mode", cycleMode),
+    ORLUNE_FIELD ("eng_cycle_hold", cycleHold),
+};
+#undef ORLUNE_FIELD
 
 /** The motion lanes' identifier prefixes in MotionLane order, and the follower's parameters. */
 const char* const lanePrefixes[] = { "mot_atk",    "mot_sus",    "mot_bgain", "mot_btilt", "mot_bdamp",
                                      "mot_slevel", "mot_sdecay", "mot_spa",   "mot_spb" };
 const char* const laneSuffixes[] = { "_en", "_rate", "_depth", "_shape" };
 const char* const followerParameters[] = { "env_sens", "env_attack", "env_release" };
-
-/** Takes the engine's place and keeps the arguments of the call as numbers, in order. */
-struct RecordingEngine
-{
-    std::vector<float> arguments;
-
-    template <typename... Values>
-    void process (int& /*buffer*/, Values... values)
-    {
-        arguments.clear();
-        (record (values), ...);
-    }
-
-    void record (float value) { arguments.push_back (value); }
-    void record (int value) { arguments.push_back (static_cast<float> (value)); }
-    void record (bool value) { arguments.push_back (value ? 1.0f : 0.0f); }
-    void record (const dsp::MotionSettings*) {}
-};
 
 /** The motion settings as numbers: each lane's four values in lane order, then the follower's. */
 std::vector<float> flatten (const dsp::MotionSettings& settings)
@@ -84,13 +93,14 @@ protected:
     OrluneAudioProcessor processor;
     velmora::orlune::plugin::EngineParameterReader reader { processor.apvts };
 
-    std::vector<float> processArgumentsNow() const
+    /** The block record's engine fields as the reader fills them, in the order of engineFields. */
+    std::vector<float> engineFieldsNow() const
     {
-        RecordingEngine engine;
-        int buffer = 0;
-        const auto motion = reader.motionSettings();
-        dsp::processWith (engine, buffer, reader.engineParameters(), &motion);
-        return engine.arguments;
+        const auto values = reader.engineParameters();
+        std::vector<float> fields;
+        for (const auto& [id, read] : engineFields)
+            fields.push_back (read (values));
+        return fields;
     }
 
     /** Sets one parameter away from its default, returns the values `read` sees then, and puts
@@ -135,10 +145,12 @@ protected:
     }
 };
 
-TEST_F (EngineParameterWiring, EachCoreParameterArrivesInItsOwnProcessArgument)
+TEST_F (EngineParameterWiring, EachEngineParameterArrivesInItsOwnField)
 {
-    const std::vector<std::string> ids (std::begin (processArguments), std::end (processArguments));
-    expectEachMovesOnlyItsOwnValue (ids, [this] { return processArgumentsNow(); });
+    std::vector<std::string> ids;
+    for (const auto& field : engineFields)
+        ids.push_back (field.first);
+    expectEachMovesOnlyItsOwnValue (ids, [this] { return engineFieldsNow(); });
 }
 
 TEST_F (EngineParameterWiring, EachLaneAndFollowerParameterArrivesInItsOwnMotionSetting)
@@ -155,17 +167,17 @@ TEST_F (EngineParameterWiring, EachLaneAndFollowerParameterArrivesInItsOwnMotion
 TEST_F (EngineParameterWiring, EveryParameterReachesTheEngine)
 {
     const auto lanes = std::size (lanePrefixes) * std::size (laneSuffixes);
-    EXPECT_EQ (std::size (processArguments) + lanes + std::size (followerParameters),
-               parameters::allParameters().size());
+    EXPECT_EQ (std::size (engineFields) + lanes + std::size (followerParameters), parameters::allParameters().size());
 }
 
 TEST_F (EngineParameterWiring, DefaultsArriveAsTheCatalogueStates)
 {
-    const auto arguments = processArgumentsNow();
-    ASSERT_EQ (arguments.size(), std::size (processArguments));
-
-    for (std::size_t i = 0; i < arguments.size(); ++i)
-        EXPECT_EQ (arguments[i], parameters::findParameter (processArguments[i])->defaultValue) << processArguments[i];
+    const auto fields = engineFieldsNow();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+    {
+        const auto* id = engineFields[i].first;
+        EXPECT_EQ (fields[i], parameters::findParameter (id)->defaultValue) << id;
+    }
 }
 
 // Which setting each synth motion lane moves is stated by the catalogue (for the editor) and done by
@@ -189,7 +201,7 @@ std::vector<float> renderWithSlotLane (const dsp::EngineParameters& values, dsp:
     dsp::ProcessingEngine engine;
     engine.prepare (slotTestRate, 512, 2);
     auto buffer = velmora::orlune::test::drumHits (2, static_cast<int> (slotTestRate), 12000);
-    dsp::processWith (engine, buffer, values, &motion);
+    engine.process (buffer, values, &motion);
     return { buffer.getReadPointer (0), buffer.getReadPointer (0) + buffer.getNumSamples() };
 }
 
@@ -198,9 +210,8 @@ dsp::EngineParameters defaultsPlaying (int generator)
 {
     dsp::EngineParameters values;
     for (const auto& definition : parameters::allParameters())
-        if (definition.engineValue != nullptr)
-            values.*definition.engineValue = definition.defaultValue;
-    values.synthEngine = static_cast<float> (generator);
+        definition.engineValue.store (values, definition.defaultValue);
+    values.synthEngine = generator;
     values.synthLevel = 1.0f;
     return values;
 }
@@ -210,8 +221,8 @@ bool outputDependsOn (const parameters::ParameterDefinition& setting, int genera
 {
     auto nearTop = defaultsPlaying (generator);
     auto atTop = nearTop;
-    nearTop.*setting.engineValue = setting.maxValue - 0.2f * (setting.maxValue - setting.minValue);
-    atTop.*setting.engineValue = setting.maxValue;
+    setting.engineValue.store (nearTop, setting.maxValue - 0.2f * (setting.maxValue - setting.minValue));
+    setting.engineValue.store (atTop, setting.maxValue);
     return renderWithSlotLane (nearTop, lane) != renderWithSlotLane (atTop, lane);
 }
 

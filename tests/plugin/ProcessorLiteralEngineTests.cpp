@@ -59,7 +59,7 @@ double worstDeviation (int presetIndex, double sampleRate, double seconds)
         processor.processBlock (fast, midi);
         {
             const juce::ScopedNoDenormals noDenormals;
-            processWith (literal, reference, reader.engineParameters(), &motion);
+            literal.process (reference, reader.engineParameters(), &motion);
         }
         for (int ch = 0; ch < 2; ++ch)
             for (int n = 0; n < blockSize; ++n)

@@ -84,7 +84,7 @@ inline EngineSettings settingsAwayFromDefaults()
 inline void processBlock (dsp::ProcessingEngine& engine, SignalBuffer& buffer, const EngineSettings& s,
                           const dsp::MotionSettings* motion = nullptr)
 {
-    dsp::processWith (engine, buffer, s, motion);
+    engine.process (buffer, s, motion);
 }
 
 /** Calls visit (start, length) for consecutive blocks covering numSamples, their sizes repeating
@@ -178,7 +178,7 @@ struct ReferenceChannel
         body.setGain (s.bodyGain);
         body.setTilt (s.bodyTilt);
         body.setDamping (s.bodyDamp);
-        synth.setType (dsp::ProcessingEngine::synthTypeFromIndex (dsp::optionIndex (s.synthEngine)));
+        synth.setType (dsp::ProcessingEngine::synthTypeFromIndex (s.synthEngine));
         synth.setGain (s.synthLevel);
         synth.setDecayRate (s.synthDecay);
         synth.setNoiseDuration (s.noiseDuration);
