@@ -36,8 +36,11 @@ if $bench; then
     packages+=("${bench_packages[@]}")
 fi
 
-# Hit-detection measurement only: the drum one-shots it places and the library that reads them.
-detection_packages=(hydrogen-drumkits libsndfile1-dev)
+# Hit-detection measurement only: the drum one-shots it places (tuned on Hydrogen's kits and LMMS's
+# samples; Sonic Pi's and exadrums' samples and the Red Zeppelin SoundFont held out) and the library
+# that reads them.
+detection_packages=(hydrogen-drumkits hydrogen-data lmms-common sonic-pi-samples exadrums avldrums.lv2-soundfont
+    libsndfile1-dev)
 if $detection; then
     packages+=("${detection_packages[@]}")
 fi

@@ -1,5 +1,7 @@
 #include "dsp/HitDetector.h"
 
+#include <limits>
+
 namespace velmora::orlune::dsp
 {
 
@@ -11,6 +13,16 @@ constexpr double lowSplitHz = 150.0;
 constexpr double highSplitHz = 6000.0;
 constexpr double blockSeconds = 0.0005;
 constexpr double minimumSpacingSeconds = 0.015;
+// A band must rise this far above its reference before its rise counts at all.
+constexpr double deadZoneDb = 4.0;
+// How far the counted rises must exceed their dead zones together for a hit, at sensitivity 0,
+// 0.5 and 1; in between the figure is interpolated linearly in dB. Re-arming needs them back
+// below half of it.
+constexpr double onDbAtLeast = 24.0;
+constexpr double onDbDefault = 7.0;
+constexpr double onDbAtMost = 1.0;
+
+float ratioFromDb (double dB) { return static_cast<float> (std::pow (10.0, dB / 20.0)); }
 
 // The pole of a one-pole low-pass with its -3 dB point at hz.
 float lowPassCoefficient (double hz, double sampleRate)
@@ -23,6 +35,8 @@ float lowPassCoefficient (double hz, double sampleRate)
 HitDetector::HitDetector (double newSampleRate, int numChannels)
     : splits (static_cast<std::size_t> (std::max (numChannels, 0)))
 {
+    setSensitivity (0.5f);
+    setFocus (HitFocus::All);
     setSampleRate (newSampleRate);
 }
 
@@ -43,9 +57,29 @@ void HitDetector::reset()
     historyPosition = 0;
     tracking = Tracking {};
     tracking.samplesSinceHit = minimumSpacing;
-    tracking.threshold = hit_detector_detail::bandFloors;
-    for (auto& t : tracking.threshold)
-        t *= hit_detector_detail::deadZone;
+    tracking.reference = hit_detector_detail::bandFloors;
+    for (int b = 0; b < numBands; ++b)
+        tracking.threshold[b] = tracking.reference[b] * thresholdScale[b];
+}
+
+void HitDetector::setSensitivity (float amount)
+{
+    const double s = std::isnan (amount) ? 0.5 : std::clamp (static_cast<double> (amount), 0.0, 1.0);
+    const double onDb = s < 0.5 ? onDbAtLeast + (onDbDefault - onDbAtLeast) * s / 0.5
+                                : onDbDefault + (onDbAtMost - onDbDefault) * (s - 0.5) / 0.5;
+    onRatio = ratioFromDb (onDb);
+    rearmRatio = ratioFromDb (onDb / 2.0);
+}
+
+void HitDetector::setFocus (HitFocus newFocus)
+{
+    focus = newFocus;
+    for (int b = 0; b < numBands; ++b)
+    {
+        const bool counts = focus == HitFocus::All || static_cast<int> (focus) - 1 == b;
+        thresholdScale[b] = counts ? ratioFromDb (deadZoneDb) : std::numeric_limits<float>::infinity();
+        tracking.threshold[b] = tracking.reference[b] * thresholdScale[b];
+    }
 }
 
 } // namespace velmora::orlune::dsp

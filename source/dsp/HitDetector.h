@@ -10,6 +10,24 @@
 namespace velmora::orlune::dsp
 {
 
+/** Which hits the detector reports: every hit, or only those a band carries (Low: kicks and floor
+    toms, Mid: snares and toms, High: hi-hats and cymbals). */
+enum class HitFocus
+{
+    All,
+    Low,
+    Mid,
+    High
+};
+
+/** The detector's three bands: below 150 Hz, 150 Hz to 6 kHz, above 6 kHz. */
+enum class HitBand
+{
+    Low,
+    Mid,
+    High
+};
+
 /** Decides, once per frame of linked channels, whether a hit starts: the events that start the
     body and trigger the synthesized layer.
 
@@ -29,6 +47,15 @@ public:
 
     void setSampleRate (double newSampleRate);
     void reset();
+
+    /** 0..1 (NaN counts as 0.5): how small a rise is heard. 0.5 is the default; higher hears softer
+        hits, lower only clearer ones, and a hit heard at one setting is heard at every higher one. */
+    void setSensitivity (float amount);
+    /** Which hits are reported; All by default. */
+    void setFocus (HitFocus newFocus);
+
+    /** The band that rose most at the most recent hit (Low before any). */
+    HitBand leadingBand() const { return tracking.leadingBand; }
 
     /** Feeds one frame (numChannels finite samples) and returns true when a hit starts at it. */
     bool process (const float* frame, int numChannels);
@@ -58,10 +85,12 @@ private:
     {
         Bands blockLevel {};
         Bands previousBlockLevel {};
+        Bands reference {};
         Bands threshold {};
         int samplesInBlock = 0;
         int samplesSinceHit = 0;
         bool armed = true;
+        HitBand leadingBand = HitBand::Low;
     };
 
     /** Block levels kept for the reference: from 4 ms (8 blocks) to 29 ms (58 blocks) ago. */
@@ -78,6 +107,8 @@ private:
                    std::size_t length, std::array<Bands, runLength>& levels) const;
     /** Takes a frame's band levels (the largest magnitudes over its channels) and decides on it. */
     bool decide (const Bands& frameLevels, Tracking& t);
+    /** The band whose level rose most over its reference in the current and previous block. */
+    static HitBand risingBand (const Tracking& t);
     void completeBlock (Tracking& t);
 
     double sampleRate = 44100.0;
@@ -85,6 +116,12 @@ private:
     float highCoeff = 0.0f;
     int blockLength = 1;
     int minimumSpacing = 1;
+    float onRatio = 1.0f;
+    float rearmRatio = 1.0f;
+    HitFocus focus = HitFocus::All;
+    /** Per band, the threshold over the reference: the dead zone for a band that counts, infinite
+        for one the focus leaves out. */
+    Bands thresholdScale {};
 
     std::vector<ChannelSplit> splits;
     Tracking tracking;
@@ -182,9 +219,6 @@ inline bool HitDetector::decide (const Bands& frameLevels, Tracking& t)
     if (++t.samplesInBlock >= blockLength)
         completeBlock (t);
 
-    static constexpr float onRatio = 2.2387211f;    // 7 dB
-    static constexpr float rearmRatio = 1.4962357f; // 3.5 dB
-
     if (! t.armed)
     {
         t.armed = t.samplesSinceHit >= minimumSpacing && level < rearmRatio * reference;
@@ -194,9 +228,29 @@ inline bool HitDetector::decide (const Bands& frameLevels, Tracking& t)
     {
         t.armed = false;
         t.samplesSinceHit = 0;
+        const HitBand band = risingBand (t);
+        if (focus != HitFocus::All && static_cast<int> (band) != static_cast<int> (focus) - 1)
+            return false;
+        t.leadingBand = band;
         return true;
     }
     return false;
+}
+
+inline HitBand HitDetector::risingBand (const Tracking& t)
+{
+    int leading = 0;
+    float largestRise = 0.0f;
+    for (int b = 0; b < numBands; ++b)
+    {
+        const float rise = std::max (t.blockLevel[b], t.previousBlockLevel[b]) - t.reference[b];
+        if (rise > largestRise)
+        {
+            largestRise = rise;
+            leading = b;
+        }
+    }
+    return static_cast<HitBand> (leading);
 }
 
 namespace hit_detector_detail
@@ -222,8 +276,6 @@ inline float largestOf (const float* levels, int count, float floor)
     return result;
 }
 
-// 4 dB: a band must rise this far above its reference before its rise counts at all.
-inline constexpr float deadZone = 1.5848932f;
 // -60, -63 and -66 dBFS: below these a band is silence, however far it rises.
 inline constexpr std::array<float, HitDetector::numBands> bandFloors { 0.001f, 0.00070794578f, 0.00050118723f };
 
@@ -243,8 +295,8 @@ inline void HitDetector::completeBlock (Tracking& t)
         band[newest] = t.blockLevel[b];
 
         const float* window = band.data() + newest - (farthestReferenceBlock - 1);
-        t.threshold[b] =
-            largestOf (window, farthestReferenceBlock - nearestReferenceBlock + 1, bandFloors[b]) * deadZone;
+        t.reference[b] = largestOf (window, farthestReferenceBlock - nearestReferenceBlock + 1, bandFloors[b]);
+        t.threshold[b] = t.reference[b] * thresholdScale[b];
     }
     t.previousBlockLevel = t.blockLevel;
     t.blockLevel = {};

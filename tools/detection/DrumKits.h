@@ -37,6 +37,15 @@ struct OneShot
 
 /** The kick, snare, tom and hi-hat samples of every Hydrogen kit below a directory, at one rate.
     Instruments are classified by their names in each kit's drumkit.xml; others are left out. */
-std::vector<OneShot> loadDrumKits (const std::string& directory, double sampleRate);
+std::vector<OneShot> loadHydrogenKits (const std::string& directory, double sampleRate);
+
+/** The sound files directly in a directory whose names start with one of the prefixes (all when
+    none are given), classified by their names, as one kit. */
+std::vector<OneShot> loadNamedFiles (const std::string& directory, const std::vector<std::string>& prefixes,
+                                     const std::string& kit, double sampleRate);
+
+/** The samples of a SoundFont 2 file (16-bit, each sample on its own), classified by their names,
+    as one kit. */
+std::vector<OneShot> loadSoundFont (const std::string& path, const std::string& kit, double sampleRate);
 
 } // namespace velmora::orlune::detection

@@ -107,13 +107,19 @@ const auto constantGain = [] (double) { return 1.0; };
 
 } // namespace
 
-Stereo bed (double sampleRate, double seconds)
+Stereo bassLine (double sampleRate, double seconds)
 {
     auto out = sawEnsemble (
         sampleRate, seconds, 1, 400.0, [] (int, double t) { return legatoBassNote (t); }, constantGain);
     for (auto* channel : { &out.left, &out.right })
         for (auto& x : *channel)
             x *= 0.1f;
+    return out;
+}
+
+Stereo bed (double sampleRate, double seconds)
+{
+    auto out = bassLine (sampleRate, seconds);
     mixInto (out, sawEnsemble (sampleRate, seconds, 6, 1500.0, chords (2.0, 0.0), constantGain), 0.06f);
     return out;
 }

@@ -12,6 +12,9 @@ namespace velmora::orlune::detection
     changing every two seconds without new attacks; together they peak near -17 dBFS. */
 Stereo bed (double sampleRate, double seconds);
 
+/** The bed's legato saw bass alone, peaking near -20 dBFS. */
+Stereo bassLine (double sampleRate, double seconds);
+
 struct SustainedPiece
 {
     std::string name;

@@ -1,7 +1,6 @@
 #include "Scoring.h"
 
 #include "dsp/HitDetector.h"
-#include "dsp/TransientCore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,40 +23,31 @@ std::vector<int> mergedEvents (const std::vector<int>& triggers, double sampleRa
 
 } // namespace
 
-std::vector<int> triggerFrames (const Stereo& audio, double sampleRate, Rule rule)
+std::vector<int> triggerFrames (const Stereo& audio, double sampleRate, float sensitivity, dsp::HitFocus focus)
 {
-    dsp::TransientCore core (sampleRate);
     dsp::HitDetector detector (sampleRate, 2);
-    const int guard = frames (0.005, sampleRate);
-    int sinceTrigger = guard;
+    detector.setSensitivity (sensitivity);
+    detector.setFocus (focus);
 
     std::vector<int> triggers;
-    for (int n = 0; n < audio.size(); ++n)
+    bool hits[32];
+    for (std::size_t first = 0; first < static_cast<std::size_t> (audio.size()); first += std::size (hits))
     {
-        const float frame[] { audio.left[static_cast<std::size_t> (n)], audio.right[static_cast<std::size_t> (n)] };
-        bool triggered = false;
-        if (rule == Rule::Detector)
-        {
-            triggered = detector.process (frame, 2);
-        }
-        else
-        {
-            core.advance (std::max (std::abs (frame[0]), std::abs (frame[1])));
-            sinceTrigger = std::min (sinceTrigger + 1, guard);
-            triggered = core.isTransientDetected() && sinceTrigger >= guard;
-            if (triggered)
-                sinceTrigger = 0;
-        }
-        if (triggered)
-            triggers.push_back (n);
+        const auto count = std::min (std::size (hits), static_cast<std::size_t> (audio.size()) - first);
+        const float* channels[] { audio.left.data() + first, audio.right.data() + first };
+        detector.process (channels, 2, count, hits);
+        for (std::size_t i = 0; i < count; ++i)
+            if (hits[i])
+                triggers.push_back (static_cast<int> (first + i));
     }
     return triggers;
 }
 
-void Score::addHits (const std::vector<int>& triggers, const std::vector<Hit>& hits, double sampleRate)
+std::vector<bool> Score::addHits (const std::vector<int>& triggers, const std::vector<Hit>& hits, double sampleRate)
 {
     const auto events = mergedEvents (triggers, sampleRate);
     std::vector<bool> used (events.size(), false);
+    std::vector<bool> found;
 
     for (const auto& hit : hits)
     {
@@ -71,6 +61,7 @@ void Score::addHits (const std::vector<int>& triggers, const std::vector<Hit>& h
             }
 
         const bool detected = match != events.end();
+        found.push_back (detected);
         if (detected)
         {
             used[static_cast<std::size_t> (match - events.begin())] = true;
@@ -83,6 +74,7 @@ void Score::addHits (const std::vector<int>& triggers, const std::vector<Hit>& h
         }
     }
     extraTriggers += static_cast<int> (std::count (used.begin(), used.end(), false));
+    return found;
 }
 
 void Score::addSustained (const std::vector<int>& triggers, double sampleRate, double fromSeconds, double seconds)

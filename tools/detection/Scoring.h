@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrumKits.h"
+#include "dsp/HitDetector.h"
 
 #include <map>
 #include <string>
@@ -9,15 +10,10 @@
 namespace velmora::orlune::detection
 {
 
-/** The ways of deciding trigger events that the evaluation compares. */
-enum class Rule
-{
-    CoreFlag, // the transient core's flag, at most one event per 5 ms
-    Detector, // the hit detector
-};
-
-/** The frames at which the rule triggers, the channels linked as in the engine. */
-std::vector<int> triggerFrames (const Stereo& audio, double sampleRate, Rule rule);
+/** The frames at which the hit detector triggers, run as the engine runs it: both channels linked,
+    32 frames at a time. */
+std::vector<int> triggerFrames (const Stereo& audio, double sampleRate, float sensitivity = 0.5f,
+                                dsp::HitFocus focus = dsp::HitFocus::All);
 
 /** A hit with a known onset, and the rows of the table it counts in. */
 struct Hit
@@ -42,8 +38,9 @@ struct Score
     std::vector<double> latenciesMs;
 
     /** Events closer than 15 ms count as one; a hit is detected by the first event from 5 ms
-        before to 20 ms after its onset; events that detect no hit are extra. */
-    void addHits (const std::vector<int>& triggers, const std::vector<Hit>& hits, double sampleRate);
+        before to 20 ms after its onset; events that detect no hit are extra. Returns whether each
+        hit was detected. */
+    std::vector<bool> addHits (const std::vector<int>& triggers, const std::vector<Hit>& hits, double sampleRate);
     /** Every event after `fromSeconds` is a false trigger. */
     void addSustained (const std::vector<int>& triggers, double sampleRate, double fromSeconds, double seconds);
 };
