@@ -43,6 +43,8 @@ constexpr ValueRange airFrequency { 100.0f, 8000.0f }; // Hz
 constexpr ValueRange airBandwidth { 0.0f, 1.0f };
 constexpr ValueRange clickPitch { 50.0f, 500.0f }; // Hz
 constexpr ValueRange clickSweep { 0.0f, 1.0f };
+constexpr ValueRange layerDynamics { 0.0f, 1.0f };
+constexpr ValueRange hitSensitivity { 0.0f, 1.0f };
 } // namespace ranges
 
 /** The values the motion lanes may move, in the units the engine takes them. */
@@ -64,6 +66,11 @@ struct EngineParameters : ModulatedParameters
     float dryWet = 0.0f, outputGain = 0.0f;
     bool cycleEnabled = false;
     int cycleMode = 0, cycleHold = 0;
+    /** How far each hit's strength sets its layer's level, 0 (not at all) to 1 (fully); the
+        defaults of these three are the catalogue's, for callers that do not set them. */
+    float layerDynamics = 1.0f;
+    float hitSensitivity = 0.5f;
+    int hitFocus = 0; // a HitFocus value
 };
 
 /** An option value as the engine takes it: the nearest index, halves away from zero. */

@@ -276,8 +276,11 @@ inline float largestOf (const float* levels, int count, float floor)
     return result;
 }
 
-// -60, -63 and -66 dBFS: below these a band is silence, however far it rises.
-inline constexpr std::array<float, HitDetector::numBands> bandFloors { 0.001f, 0.00070794578f, 0.00050118723f };
+// -84, -87 and -90 dBFS: below these a band is silence, however far it rises. Low enough that a
+// hit 30 dB below the loudest of a track recorded at -24 dBFS rises over its reference as it would
+// at full level, so quiet material triggers at the same points of its hits.
+inline constexpr std::array<float, HitDetector::numBands> bandFloors { 0.000063095734f, 0.000044668359f,
+                                                                       0.000031622777f };
 
 } // namespace hit_detector_detail
 

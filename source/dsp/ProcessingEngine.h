@@ -4,6 +4,7 @@
 #include "dsp/EngineParameters.h"
 #include "dsp/GlobalEnvelopeFollower.h"
 #include "dsp/HitDetector.h"
+#include "dsp/HitDynamics.h"
 #include "dsp/MotionLfo.h"
 #include "dsp/MotionSettings.h"
 #include "dsp/OutputStage.h"
@@ -27,6 +28,14 @@ enum class CycleMode : int
     PingPong = 2
 };
 constexpr int cycleModeCount = 3;
+
+/** A hit the engine triggered on, once its strength is known (10 ms after its start). */
+struct HitRecord
+{
+    std::int64_t frame = 0; // from the last prepare() or reset() to the hit's first frame
+    float levelDb = 0.0f;   // its strength, in dB re the loudest recent hits: what the layer dynamics used
+    HitBand band = HitBand::Low;
+};
 
 /** The channels of a block, processed in place. */
 struct ChannelView
@@ -117,6 +126,14 @@ public:
     double getSampleRate() const { return sampleRate; }
     int getNumChannels() const { return numChannels; }
 
+    /** The frames of the last block at which the layer was triggered, in order. */
+    std::size_t getBlockTriggerCount() const { return blockTriggerCount; }
+    int getBlockTriggerFrame (std::size_t index) const { return blockTriggerFrames[index]; }
+
+    /** The hits whose strength became known during the last block, oldest first. */
+    std::size_t getCompletedHitCount() const { return completedHitCount; }
+    const HitRecord& getCompletedHit (std::size_t index) const { return completedHits[index]; }
+
     /** The generator type last given to a channel's synth; Noise for a channel the engine lacks. */
     SynthType getChannelSynthType (int channel) const;
 
@@ -146,6 +163,10 @@ private:
     Segment analyseSegment (Block& block, int start);
     void readInterval (const Block& block, int start, std::size_t count);
     void findTrigger (Block& block, Segment& segment);
+    void applyDetection (const EngineParameters& parameters);
+    void followHits (const Segment& segment);
+    void followHitRun (std::size_t from, std::size_t to);
+    void collectCompletedHit();
     void runMotion (const Block& block, Segment& segment);
     void shapeInputs (Block& block, Segment& segment);
     void renderSegment (const Segment& segment, const Block& block);
@@ -200,11 +221,27 @@ private:
     std::vector<float> intervalInputs;
     /** The channels' safe inputs, where the hit detector reads them. */
     std::vector<const float*> detectorInputs;
+    float appliedSensitivity = 0.5f;
+    int appliedFocus = 0;
+
+    /** Sets the level of each hit's layer from the hit's strength. */
+    HitDynamics hitDynamics { 44100.0 };
+    std::int64_t framesProcessed = 0; // before the current block
+    std::int64_t measuredHitFrame = 0;
+    HitBand measuredHitBand = HitBand::Low;
+
+    /** The triggers and completed hits a block lists: triggers are 5 ms apart at least, so a
+        block of up to 0.64 s lists them all; any beyond are not listed. */
+    static constexpr std::size_t maxBlockHits = 128;
+    std::array<int, maxBlockHits> blockTriggerFrames {};
+    std::size_t blockTriggerCount = 0;
+    std::array<HitRecord, maxBlockHits> completedHits {};
+    std::size_t completedHitCount = 0;
 
     /** The current modulation interval's values per frame. */
     struct IntervalFrames
     {
-        std::array<float, modulationInterval> detector {}, mono {}, attackFactor {}, sustainFactor {};
+        std::array<float, modulationInterval> detector {}, mono {}, attackFactor {}, sustainFactor {}, layerGain {};
         std::array<bool, modulationInterval> hit {};
     };
     IntervalFrames frames;

@@ -201,6 +201,10 @@ void BasicProcessingEngine<Parts>::prepare (double newSampleRate, int /*maximumB
     for (std::size_t ch = 0; ch < channels; ++ch)
         detectorInputs.push_back (dryInput (ch));
     hitDetector = HitDetector (sampleRate, numChannels);
+    appliedSensitivity = 0.5f;
+    appliedFocus = 0;
+    hitDynamics.setSampleRate (sampleRate);
+    framesProcessed = 0;
 
     for (auto& lfo : motionLfos)
         lfo.setSampleRate (sampleRate);
@@ -227,6 +231,8 @@ void BasicProcessingEngine<Parts>::reset()
     std::fill (channelSynthTypes.begin(), channelSynthTypes.end(), SynthType::Noise);
     samplesSinceTrigger = retriggerGuardSamples;
     hitDetector.reset();
+    hitDynamics.reset();
+    framesProcessed = 0;
     cycleIndex = 0;
     holdCounter = 0;
     pingPongForward = true;
@@ -250,6 +256,9 @@ ORLUNE_CPU_SPECIFIC_EXACT __attribute__ ((flatten)) void
 
     const ChannelView processed { channels.channels, numProcessed, channels.numSamples };
     Block block { settings, processed, settings, hasEnabledMotion (motion) };
+    blockTriggerCount = 0;
+    completedHitCount = 0;
+    applyDetection (settings);
     if (block.motionActive)
         applyMotionSettings (*motion);
 
@@ -264,6 +273,7 @@ ORLUNE_CPU_SPECIFIC_EXACT __attribute__ ((flatten)) void
         start = segment.end;
     }
 
+    framesProcessed += block.channels.numSamples;
     const float activity = block.anyHit ? 1.0f : block.attackPeak;
     transientActivity = activity > transientActivity ? activity : transientActivity * 0.95f + activity * 0.05f;
     gainChange = gainChange * 0.9f + block.gainChange.get() * 0.1f;
@@ -334,6 +344,7 @@ typename BasicProcessingEngine<Parts>::Segment BasicProcessingEngine<Parts>::ana
     segment.pushed = block.base;
 
     findTrigger (block, segment);
+    followHits (segment);
     if (block.motionActive)
         runMotion (block, segment);
     shapeInputs (block, segment);
@@ -395,6 +406,71 @@ void BasicProcessingEngine<Parts>::findTrigger (Block& block, Segment& segment)
         }
         next = hit + 1;
     }
+}
+
+/** The detector's settings change only when the user moves them, and working out its thresholds
+    takes powers, so they are handed on only then. */
+template <typename Parts>
+void BasicProcessingEngine<Parts>::applyDetection (const EngineParameters& parameters)
+{
+    hitDynamics.setAmount (parameters.layerDynamics);
+    if (parameters.hitSensitivity != appliedSensitivity)
+    {
+        appliedSensitivity = parameters.hitSensitivity;
+        hitDetector.setSensitivity (appliedSensitivity);
+    }
+    if (parameters.hitFocus != appliedFocus)
+    {
+        appliedFocus = parameters.hitFocus;
+        const bool known = appliedFocus >= 0 && appliedFocus <= static_cast<int> (HitFocus::High);
+        hitDetector.setFocus (known ? static_cast<HitFocus> (appliedFocus) : HitFocus::All);
+    }
+}
+
+/** The layer's gain at each frame of the segment, from the strength of the hit it belongs to; a
+    trigger, at the segment's last frame, starts measuring a new hit there. */
+template <typename Parts>
+void BasicProcessingEngine<Parts>::followHits (const Segment& segment)
+{
+    const auto first = segment.offset;
+    const auto last = first + static_cast<std::size_t> (segment.end - segment.start);
+    if (! segment.triggers)
+    {
+        followHitRun (first, last);
+        return;
+    }
+
+    followHitRun (first, last - 1);
+    hitDynamics.startHit();
+    collectCompletedHit();
+    measuredHitFrame = framesProcessed + segment.end - 1;
+    measuredHitBand = hitDetector.leadingBand();
+    if (blockTriggerCount < maxBlockHits)
+        blockTriggerFrames[blockTriggerCount++] = segment.end - 1;
+    followHitRun (last - 1, last);
+}
+
+template <typename Parts>
+void BasicProcessingEngine<Parts>::followHitRun (std::size_t from, std::size_t to)
+{
+    if (! hitDynamics.isMeasuring())
+    {
+        std::fill (frames.layerGain.begin() + from, frames.layerGain.begin() + to, hitDynamics.getGain());
+        hitDynamics.pass (to - from);
+        return;
+    }
+
+    for (std::size_t i = from; i < to; ++i)
+        frames.layerGain[i] = hitDynamics.follow (frames.detector[i]);
+    collectCompletedHit();
+}
+
+template <typename Parts>
+void BasicProcessingEngine<Parts>::collectCompletedHit()
+{
+    const auto strength = hitDynamics.takeCompletedStrength();
+    if (strength && completedHitCount < maxBlockHits)
+        completedHits[completedHitCount++] = { measuredHitFrame, *strength, measuredHitBand };
 }
 
 /** Runs the envelope and the lanes over the segment, taking the values they push at its first frame
@@ -558,7 +634,7 @@ void BasicProcessingEngine<Parts>::renderRun (const Segment& segment, const Bloc
     for (ch = 0; ch < channels; ++ch)
     {
         float* wet = wetSignal (ch) + at;
-        synthEngines[ch].addTo (wet, count);
+        synthEngines[ch].addTo (wet, frames.layerGain.data() + at, count);
         outputStages[ch].process (dryInput (ch) + at, wet, block.channels.channels[ch] + segment.start + from, count);
     }
 }

@@ -87,9 +87,10 @@ public:
 
     void trigger();
     float process();
-    /** Adds the next numSamples samples of the layer to out: process() over a run, with the
-        generator chosen once and nothing done while the layer is idle or silent. */
-    void addTo (float* out, std::size_t numSamples);
+    /** Adds the next numSamples samples of the layer to out, each also scaled by its gain in
+        gains: process() over a run, with the generator chosen once and nothing done while the
+        layer is idle or silent. */
+    void addTo (float* out, const float* gains, std::size_t numSamples);
     void reset();
 
     bool isActive() const { return active; }
@@ -120,7 +121,7 @@ private:
 
     bool hasValidType() const;
     template <typename Generator>
-    void addFrom (Generator& generator, float* __restrict out, std::size_t numSamples);
+    void addFrom (Generator& generator, float* __restrict out, const float* __restrict gains, std::size_t numSamples);
     void triggerSelected();
     float processSelected();
     bool selectedIsActive() const;
@@ -255,31 +256,32 @@ inline float BasicSynthEngine<Generators>::process()
 }
 
 template <typename Generators>
-inline void BasicSynthEngine<Generators>::addTo (float* out, std::size_t numSamples)
+inline void BasicSynthEngine<Generators>::addTo (float* out, const float* gains, std::size_t numSamples)
 {
     if (! active || gain < silenceGain)
         return;
 
     switch (type)
     {
-        case SynthType::Noise: addFrom (noise, out, numSamples); break;
-        case SynthType::Impulse: addFrom (impulse, out, numSamples); break;
-        case SynthType::Fm: addFrom (fm, out, numSamples); break;
-        case SynthType::Waveshape: addFrom (waveshape, out, numSamples); break;
-        case SynthType::Additive: addFrom (additive, out, numSamples); break;
-        case SynthType::Air: addFrom (air, out, numSamples); break;
-        case SynthType::Click: addFrom (click, out, numSamples); break;
+        case SynthType::Noise: addFrom (noise, out, gains, numSamples); break;
+        case SynthType::Impulse: addFrom (impulse, out, gains, numSamples); break;
+        case SynthType::Fm: addFrom (fm, out, gains, numSamples); break;
+        case SynthType::Waveshape: addFrom (waveshape, out, gains, numSamples); break;
+        case SynthType::Additive: addFrom (additive, out, gains, numSamples); break;
+        case SynthType::Air: addFrom (air, out, gains, numSamples); break;
+        case SynthType::Click: addFrom (click, out, gains, numSamples); break;
         default: active = false; break;
     }
 }
 
 template <typename Generators>
 template <typename Generator>
-inline void BasicSynthEngine<Generators>::addFrom (Generator& generator, float* __restrict out, std::size_t numSamples)
+inline void BasicSynthEngine<Generators>::addFrom (Generator& generator, float* __restrict out,
+                                                   const float* __restrict gains, std::size_t numSamples)
 {
     for (std::size_t i = 0; i < numSamples; ++i)
     {
-        out[i] += generator.process() * gain;
+        out[i] += generator.process() * gain * gains[i];
         // The sample in which the generator finished is still added.
         if (! generator.isActive())
         {

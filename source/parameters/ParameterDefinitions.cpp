@@ -11,8 +11,6 @@ namespace velmora::orlune::parameters
 namespace
 {
 
-constexpr std::size_t parameterCount = 65;
-
 namespace ranges = dsp::ranges;
 using dsp::EngineParameters;
 using dsp::SynthType;
@@ -162,7 +160,6 @@ std::vector<ParameterDefinition> buildCatalogue()
     constexpr float plus12Db = 3.9810717f;
 
     std::vector<ParameterDefinition> list;
-    list.reserve (parameterCount);
 
     Entry (list, floatParam ("attack", "Attack", 0.0f, ranges::attack, DisplayKind::Decibels))
         .label ("Attack", "Boost or reduce transient attack before resynthesis.")
@@ -307,6 +304,26 @@ std::vector<ParameterDefinition> buildCatalogue()
         .label ("Rel", "Set how quickly the envelope falls after transients.")
         .storedAs ("envelope_release")
         .feeds (&dsp::MotionSettings::envReleaseMs);
+
+    // Added after the first release: at the end, so hosts that number the parameters keep theirs.
+    Entry (list, floatParam ("syn_dynamics", "Layer Dynamics", 1.0f, ranges::layerDynamics, DisplayKind::Percent))
+        .label ("Dyn",
+                "Let each hit's strength set its layer's level: at 100 % a hit 12 dB below the loudest "
+                "recent hits gets a layer 12 dB lower; at 0 % every hit gets the full layer.")
+        .storedAs ("synth_dynamics")
+        .feeds (&EngineParameters::layerDynamics);
+    Entry (list, floatParam ("det_sens", "Hit Sensitivity", 0.5f, ranges::hitSensitivity, DisplayKind::Percent))
+        .label ("Sens",
+                "Set how soft a hit can be and still be heard: higher hears ghost notes, lower only the "
+                "clearest hits.")
+        .storedAs ("hit_sensitivity")
+        .feeds (&EngineParameters::hitSensitivity);
+    Entry (list, choiceParam ("det_focus", "Hit Focus", { "All", "Low", "Mid", "High" }, 0))
+        .label ("Focus",
+                "Choose which hits get the layer: all, low (kicks, floor toms), mid (snares, toms) or "
+                "high (hats, cymbals).")
+        .storedAs ("hit_focus")
+        .feeds (&EngineParameters::hitFocus);
     return list;
 }
 

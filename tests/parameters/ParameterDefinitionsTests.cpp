@@ -12,22 +12,24 @@ namespace velmora::orlune::test
 using parameters::DisplayKind;
 using parameters::ParameterKind;
 
-TEST (ParameterCatalogue, HasSixtyFiveUniqueEntriesInOrder)
+TEST (ParameterCatalogue, HasUniqueEntriesInAStableOrder)
 {
     const auto& all = parameters::allParameters();
-    ASSERT_EQ (all.size(), 65u);
+    // Host and LV2 indices follow this order: new parameters only ever join at the end.
+    ASSERT_EQ (all.size(), 68u);
 
     std::set<std::string> ids;
     for (const auto& p : all)
         ids.insert (p.id);
-    EXPECT_EQ (ids.size(), 65u);
+    EXPECT_EQ (ids.size(), all.size());
 
     EXPECT_EQ (all.front().id, "attack");
     EXPECT_EQ (all[25].id, "output_gain");
     EXPECT_EQ (all[26].id, "mot_atk_en");
     EXPECT_EQ (all[61].id, "mot_spb_shape");
     EXPECT_EQ (all[61].name, "Synth Param B Shape");
-    EXPECT_EQ (all.back().id, "env_release");
+    EXPECT_EQ (all[64].id, "env_release");
+    EXPECT_EQ (all.back().id, "det_focus");
     EXPECT_EQ (&parameters::allParameters(), &all);
 }
 

@@ -57,6 +57,9 @@ const std::pair<const char*, FieldReader> engineFields[] = {
     ORLUNE_FIELD ("eng_cycle_en", cycleEnabled),
     ORLUNE_FIELD ("eng_cycle_mode", cycleMode),
     ORLUNE_FIELD ("eng_cycle_hold", cycleHold),
+    ORLUNE_FIELD ("syn_dynamics", layerDynamics),
+    ORLUNE_FIELD ("det_sens", hitSensitivity),
+    ORLUNE_FIELD ("det_focus", hitFocus),
 };
 #undef ORLUNE_FIELD
 

@@ -1,5 +1,7 @@
 #include "plugin/PluginProcessor.h"
 
+#include "parameters/ParameterDefinitions.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,7 +75,7 @@ TEST_F (ProcessorFixture, IdentityAndCapabilities)
     EXPECT_TRUE (processor.hasEditor());
     EXPECT_EQ (processor.getTotalNumInputChannels(), 2);
     EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
-    EXPECT_EQ (processor.getParameters().size(), 65);
+    EXPECT_EQ (processor.getParameters().size(), static_cast<int> (parameters::allParameters().size()));
     EXPECT_EQ (processor.presetSession.currentName(), "Init");
     EXPECT_EQ (processor.presetSession.currentProgram(), 0);
     EXPECT_EQ (processor.editorFeed.snapshot().readings.bpm, 120.0f);

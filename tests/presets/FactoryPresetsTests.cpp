@@ -203,7 +203,9 @@ TEST_F (ApplyFactoryPresetTest, NotifiesTheHostOfEveryResetAndEveryOverride)
     {
         counter.changes = 0;
         presets::applyFactoryPreset (state, index);
-        EXPECT_EQ (counter.changes, 65 + static_cast<int> (presets::factoryPresetAt (index)->overrides.size()))
+        EXPECT_EQ (
+            counter.changes,
+            static_cast<int> (parameters::allParameters().size() + presets::factoryPresetAt (index)->overrides.size()))
             << index;
     }
 

@@ -46,6 +46,9 @@ const std::vector<std::pair<const char*, const char*>> documentScalars = {
     { "envelope_sensitivity", "env_sens" },
     { "envelope_attack", "env_attack" },
     { "envelope_release", "env_release" },
+    { "synth_dynamics", "syn_dynamics" },
+    { "hit_sensitivity", "det_sens" },
+    { "hit_focus", "det_focus" },
 };
 
 const std::vector<std::pair<const char*, const char*>> documentLanes = {

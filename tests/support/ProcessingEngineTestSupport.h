@@ -168,8 +168,6 @@ struct ReferenceChannel
     dsp::BodyProcessor body { engineTestRate };
     dsp::SynthEngine synth { engineTestRate };
     dsp::OutputStage stage { engineTestRate, 50.0f };
-    int lastTrigger = -1000000;
-    int triggers = 0;
 
     void configure (const EngineSettings& s)
     {
@@ -198,18 +196,15 @@ struct ReferenceChannel
         stage.setGain (s.outputGain);
     }
 
-    /** Body and synth start on a hit only when the last start lies 5 ms or more back. */
-    float process (float x, float detector, int sampleIndex, bool hit)
+    float process (float x, float detector, bool trigger, float layerGain)
     {
         const float y = core.processWithDetector (x, detector);
-        if (hit && sampleIndex - lastTrigger >= triggerWindowSamples)
+        if (trigger)
         {
-            lastTrigger = sampleIndex;
-            ++triggers;
             body.startBody();
             synth.trigger();
         }
-        return stage.process (x, body.process (y) + synth.process());
+        return stage.process (x, body.process (y) + synth.process() * layerGain);
     }
 };
 
@@ -221,6 +216,11 @@ inline std::pair<SignalBuffer, int> referenceOutput (const SignalBuffer& input, 
     const auto detector = linkedDetector (input);
     const auto hits = hitFrames (input);
     std::vector<ReferenceChannel> channels (static_cast<std::size_t> (input.getNumChannels()));
+    dsp::HitDynamics dynamics (engineTestRate);
+    dynamics.setAmount (s.layerDynamics);
+    // Body and synth start on a hit only when the last start lies 5 ms or more back.
+    int lastTrigger = -1000000;
+    int triggers = 0;
 
     forEachBlock (input.getNumSamples(), { blockSize },
                   [&] (int start, int length)
@@ -230,15 +230,24 @@ inline std::pair<SignalBuffer, int> referenceOutput (const SignalBuffer& input, 
 
                       for (int n = start; n < start + length; ++n)
                       {
-                          const bool hit = std::binary_search (hits.begin(), hits.end(), n);
+                          const bool trigger = std::binary_search (hits.begin(), hits.end(), n)
+                              && n - lastTrigger >= triggerWindowSamples;
+                          if (trigger)
+                          {
+                              lastTrigger = n;
+                              ++triggers;
+                              dynamics.startHit();
+                          }
+                          const float layerGain = dynamics.follow (detector[static_cast<std::size_t> (n)]);
                           for (std::size_t ch = 0; ch < channels.size(); ++ch)
                               output.setSample (static_cast<int> (ch), n,
                                                 channels[ch].process (input.getSample (static_cast<int> (ch), n),
-                                                                      detector[static_cast<std::size_t> (n)], n, hit));
+                                                                      detector[static_cast<std::size_t> (n)], trigger,
+                                                                      layerGain));
                       }
                   });
 
-    return { std::move (output), channels.empty() ? 0 : channels.front().triggers };
+    return { std::move (output), channels.empty() ? 0 : triggers };
 }
 
 /** Compares two buffers sample by sample over their common channels. */
