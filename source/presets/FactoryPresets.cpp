@@ -41,6 +41,7 @@ constexpr ParameterOverride softLiftOverrides[] = {
     { "mot_sus_rate", 2.0f },      { "mot_sus_depth", 0.55f },   { "mot_sus_shape", 0.0f },    { "mot_btilt_en", 1.0f },
     { "mot_btilt_rate", 3.0f },    { "mot_btilt_depth", 0.3f },  { "mot_btilt_shape", 1.0f },  { "mot_bdamp_en", 1.0f },
     { "mot_bdamp_rate", 11.0f },   { "mot_bdamp_depth", 0.35f }, { "mot_bdamp_shape", 0.0f },
+    { "det_sens", 0.35f },         // the lift on the clearer hits only
 };
 
 constexpr ParameterOverride clickTraceOverrides[] = {
@@ -54,6 +55,7 @@ constexpr ParameterOverride clickTraceOverrides[] = {
     { "mot_slevel_shape", 3.0f }, { "mot_spa_en", 1.0f },        { "mot_spa_rate", 7.0f },
     { "mot_spa_depth", 0.55f },   { "mot_spa_shape", 2.0f },     { "mot_spb_en", 1.0f },
     { "mot_spb_rate", 9.0f },     { "mot_spb_depth", 0.5f },     { "mot_spb_shape", 1.0f },
+    { "det_focus", 1.0f }, // Low: a beater's click belongs on the kick, not on every hat
 };
 
 constexpr ParameterOverride fmKnockOverrides[] = {
@@ -84,6 +86,7 @@ constexpr ParameterOverride dustMachineOverrides[] = {
     { "mot_slevel_rate", 12.0f },  { "mot_slevel_depth", 0.4f }, { "mot_slevel_shape", 4.0f },
     { "mot_spa_en", 1.0f },        { "mot_spa_rate", 5.0f },     { "mot_spa_depth", 0.6f },
     { "mot_spa_shape", 4.0f },
+    { "syn_dynamics", 0.5f }, // a machine's evener texture that still leans with the playing
 };
 
 constexpr ParameterOverride cycleSketchOverrides[] = {
@@ -135,6 +138,7 @@ constexpr ParameterOverride cycleSketchOverrides[] = {
     { "mot_spb_rate", 9.0f },
     { "mot_spb_depth", 0.45f },
     { "mot_spb_shape", 4.0f },
+    { "det_sens", 0.6f }, // the generators turn with every hit of the groove, softer ones too
 };
 
 constexpr ParameterOverride evolvingTextureOverrides[] = {
@@ -172,11 +176,11 @@ constexpr std::array<FactoryPresetDefinition, 9> factoryPresetDefinitions { {
 
 static_assert (std::size (punchyDrumsOverrides) == 14);
 static_assert (std::size (snapGateOverrides) == 18);
-static_assert (std::size (softLiftOverrides) == 27);
-static_assert (std::size (clickTraceOverrides) == 26);
+static_assert (std::size (softLiftOverrides) == 28);
+static_assert (std::size (clickTraceOverrides) == 27);
 static_assert (std::size (fmKnockOverrides) == 31);
-static_assert (std::size (dustMachineOverrides) == 30);
-static_assert (std::size (cycleSketchOverrides) == 48);
+static_assert (std::size (dustMachineOverrides) == 31);
+static_assert (std::size (cycleSketchOverrides) == 49);
 static_assert (std::size (evolvingTextureOverrides) == 29);
 
 juce::String toJuceString (std::string_view text)
