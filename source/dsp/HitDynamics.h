@@ -71,7 +71,7 @@ private:
     bool measuring = false;
     int elapsed = 0;
     float peak = 0.0f;
-    Profile profile {};     // the hit's peak so far at each frame
+    Profile profile {};         // the hit's peak so far at each frame
     float referenceFade = 1.0f; // how far the loudest hits' memory had faded at this hit's start
     float gain = 1.0f;
 

@@ -58,20 +58,33 @@ bool hasParamChild (const juce::ValueTree& tree, const juce::String& id)
     return false;
 }
 
-/** Every catalogue parameter has a PARAM child with a value, and every value the parameter state
+/** Some catalogue parameter has a PARAM child with a value, and every value the parameter state
     would take from the tree is a finite number. */
-bool isCompleteParameterTree (const juce::ValueTree& tree)
+bool isUsableParameterTree (const juce::ValueTree& tree)
+{
+    bool namesAParameter = false;
+    for (const auto& child : tree)
+        if (velmora::orlune::parameters::findParameter (child[idProperty].toString().toStdString()) != nullptr
+            && child.hasProperty (valueProperty))
+        {
+            if (! isFiniteNumber (child[valueProperty]))
+                return false;
+            namesAParameter = namesAParameter || child.hasType (paramType);
+        }
+
+    return namesAParameter;
+}
+
+/** A state saved before a parameter existed lacks it; restoring leaves such a parameter where it
+    was, so it is added at its default and the state sets every parameter. */
+void addMissingParameters (juce::ValueTree& tree)
 {
     for (const auto& definition : velmora::orlune::parameters::allParameters())
         if (! hasParamChild (tree, juce::String (definition.id)))
-            return false;
-
-    for (const auto& child : tree)
-        if (velmora::orlune::parameters::findParameter (child[idProperty].toString().toStdString()) != nullptr
-            && child.hasProperty (valueProperty) && ! isFiniteNumber (child[valueProperty]))
-            return false;
-
-    return true;
+            tree.appendChild (juce::ValueTree (paramType,
+                                               { { idProperty, juce::String (definition.id) },
+                                                 { valueProperty, definition.defaultValue } }),
+                              nullptr);
 }
 
 juce::ValueTree readStateTree (const void* data, int sizeInBytes)
@@ -117,10 +130,11 @@ void OrluneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void OrluneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto tree = readStateTree (data, sizeInBytes);
-    if (! tree.isValid() || ! isCompleteParameterTree (tree))
+    auto tree = readStateTree (data, sizeInBytes);
+    if (! tree.isValid() || ! isUsableParameterTree (tree))
         return;
 
+    addMissingParameters (tree);
     apvts.replaceState (tree);
     reportRestoredValues();
 

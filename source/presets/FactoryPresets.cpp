@@ -32,16 +32,17 @@ constexpr ParameterOverride snapGateOverrides[] = {
 };
 
 constexpr ParameterOverride softLiftOverrides[] = {
-    { "attack", -2.5f },           { "sustain", 10.0f },         { "body_gain", 0.89125091f }, // -1 dB
-    { "body_tilt", -3.0f },        { "body_damp", 0.45f },       { "syn_engine", 5.0f },       // Air
-    { "syn_level", 0.031622775f },                                                             // -30 dB
-    { "syn_decay", 0.85f },        { "syn_air_freq", 6200.0f },  { "syn_air_bw", 0.25f },      { "dry_wet", 0.42f },
-    { "output_gain", 1.4125376f }, // +3 dB
-    { "env_sens", 0.45f },         { "env_attack", 24.0f },      { "env_release", 260.0f },    { "mot_sus_en", 1.0f },
-    { "mot_sus_rate", 2.0f },      { "mot_sus_depth", 0.55f },   { "mot_sus_shape", 0.0f },    { "mot_btilt_en", 1.0f },
-    { "mot_btilt_rate", 3.0f },    { "mot_btilt_depth", 0.3f },  { "mot_btilt_shape", 1.0f },  { "mot_bdamp_en", 1.0f },
-    { "mot_bdamp_rate", 11.0f },   { "mot_bdamp_depth", 0.35f }, { "mot_bdamp_shape", 0.0f },
-    { "det_sens", 0.35f },         // the lift on the clearer hits only
+    { "attack", -2.5f },           { "sustain", 10.0f },          { "body_gain", 0.89125091f }, // -1 dB
+    { "body_tilt", -3.0f },        { "body_damp", 0.45f },        { "syn_engine", 5.0f },       // Air
+    { "syn_level", 0.031622775f },                                                              // -30 dB
+    { "syn_decay", 0.85f },        { "syn_air_freq", 6200.0f },   { "syn_air_bw", 0.25f },
+    { "dry_wet", 0.42f },          { "output_gain", 1.4125376f }, // +3 dB
+    { "env_sens", 0.45f },         { "env_attack", 24.0f },       { "env_release", 260.0f },
+    { "mot_sus_en", 1.0f },        { "mot_sus_rate", 2.0f },      { "mot_sus_depth", 0.55f },
+    { "mot_sus_shape", 0.0f },     { "mot_btilt_en", 1.0f },      { "mot_btilt_rate", 3.0f },
+    { "mot_btilt_depth", 0.3f },   { "mot_btilt_shape", 1.0f },   { "mot_bdamp_en", 1.0f },
+    { "mot_bdamp_rate", 11.0f },   { "mot_bdamp_depth", 0.35f },  { "mot_bdamp_shape", 0.0f },
+    { "det_sens", 0.35f }, // the lift on the clearer hits only
 };
 
 constexpr ParameterOverride clickTraceOverrides[] = {
@@ -85,8 +86,7 @@ constexpr ParameterOverride dustMachineOverrides[] = {
     { "mot_btilt_depth", 0.5f },   { "mot_btilt_shape", 4.0f },  { "mot_slevel_en", 1.0f },
     { "mot_slevel_rate", 12.0f },  { "mot_slevel_depth", 0.4f }, { "mot_slevel_shape", 4.0f },
     { "mot_spa_en", 1.0f },        { "mot_spa_rate", 5.0f },     { "mot_spa_depth", 0.6f },
-    { "mot_spa_shape", 4.0f },
-    { "syn_dynamics", 0.5f }, // a machine's evener texture that still leans with the playing
+    { "mot_spa_shape", 4.0f },     { "syn_dynamics", 0.5f }, // a machine's evener texture that still leans with the playing
 };
 
 constexpr ParameterOverride cycleSketchOverrides[] = {

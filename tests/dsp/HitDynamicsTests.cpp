@@ -45,8 +45,8 @@ TEST (HitDynamics, AQuieterHitGetsAQuieterLayerFromItsFirstFrame)
         for (const float amount : { 0.0f, 0.5f, 1.0f })
             for (const float below : { 0.0f, 6.0f, 12.0f, 20.0f, 30.0f })
             {
-                SCOPED_TRACE (testing::Message() << "input " << inputLevel << ", amount " << amount << ", "
-                                                 << below << " dB below");
+                SCOPED_TRACE (testing::Message()
+                              << "input " << inputLevel << ", amount " << amount << ", " << below << " dB below");
                 dsp::HitDynamics dynamics (rate);
                 dynamics.setAmount (amount);
 

@@ -206,6 +206,8 @@ TEST_F (TamselPresetFormatTest, OnlyTheListedValuesDifferFromTheDefaults)
     } cases[] = {
         { R"({"name": "Grit", "synth_engine": 3})", { { "syn_engine", 3.0f } } },
         { R"({"body_damping": 0.25, "envelope_attack": 42})", { { "body_damp", 0.25f }, { "env_attack", 42.0f } } },
+        { R"({"synth_dynamics": 0.25, "hit_sensitivity": 0.8, "hit_focus": 3})",
+          { { "syn_dynamics", 0.25f }, { "det_sens", 0.8f }, { "det_focus", 3.0f } } },
         // An empty lane object and an absent lane both leave the lane at its defaults.
         { R"({"motion": {"attack": {}}})", {} },
         { R"({"motion": {"body_damp": {"enabled": true, "depth": 0.9}}})",

@@ -99,7 +99,7 @@ const juce::Identifier presetNameProperty { "currentPresetName" };
 
 struct DecodedBlob
 {
-    // Header, plain XML (anything else JUCE's reader may loop or recurse on without end), root tag and a "PARAM" child with a value for every catalogue parameter.
+    // Header, plain XML (anything else JUCE's reader may loop or recurse on without end), root tag and a "PARAM" child with a value for some catalogue parameter.
     bool wellFormed = false;
     // Every value a catalogue parameter would take is an ordinary decimal number.
     bool plainNumbers = false;
@@ -183,11 +183,12 @@ DecodedBlob decodeBlob (const std::uint8_t* data, std::size_t size)
     if (! blob.tree.isValid())
         return blob;
 
-    for (const auto& definition : catalogue())
-        if (! hasParamChildWithValue (blob.tree, juce::String (definition.id)))
-            return blob;
+    blob.wellFormed = std::any_of (catalogue().begin(), catalogue().end(),
+                                   [&blob] (const auto& definition)
+                                   { return hasParamChildWithValue (blob.tree, juce::String (definition.id)); });
+    if (! blob.wellFormed)
+        return blob;
 
-    blob.wellFormed = true;
     blob.plainNumbers = true;
     for (const auto& child : blob.tree)
         if (parameters::findParameter (text (child[idProperty].toString())) != nullptr
@@ -199,7 +200,8 @@ DecodedBlob decodeBlob (const std::uint8_t* data, std::size_t size)
 
 /** The blob was taken whole: the name follows its attribute, and every parameter holds a value one
     of its children gives it (the framework lets a later child of the same identifier win, and a
-    child without a value means the default). */
+    child without a value means the default), or its default where the blob names it nowhere (a
+    state saved before the parameter existed). */
 std::optional<std::string> checkTakenWhole (BaselineProcessor& harness, const DecodedBlob& blob,
                                             const ProcessorSnapshot& after)
 {
@@ -216,7 +218,8 @@ std::optional<std::string> checkTakenWhole (BaselineProcessor& harness, const De
     {
         const auto& definition = catalogue()[i];
         const auto& parameter = parameterAt (harness.processor, i);
-        bool matched = false;
+        bool matched = ! hasParamChildWithValue (blob.tree, juce::String (definition.id))
+            && nearlyEqual (after.values[i], legalValue (parameter, definition.defaultValue), definition);
 
         for (const auto& child : blob.tree)
         {
