@@ -1,7 +1,5 @@
 #include "dsp/HitDetector.h"
 
-#include <limits>
-
 namespace velmora::orlune::dsp
 {
 
@@ -13,8 +11,7 @@ constexpr double lowSplitHz = 150.0;
 constexpr double highSplitHz = 6000.0;
 constexpr double blockSeconds = 0.0005;
 constexpr double minimumSpacingSeconds = 0.015;
-// A band must rise this far above its reference before its rise counts at all.
-constexpr double deadZoneDb = 4.0;
+constexpr double scanSeconds = 0.004;
 // How far the counted rises must exceed their dead zones together for a hit, at sensitivity 0,
 // 0.5 and 1; in between the figure is interpolated linearly in dB. Re-arming needs them back
 // below half of it.
@@ -47,6 +44,7 @@ void HitDetector::setSampleRate (double newSampleRate)
     highCoeff = lowPassCoefficient (std::min (highSplitHz, 0.45 * sampleRate), sampleRate);
     blockLength = std::max (1, static_cast<int> (std::lround (blockSeconds * sampleRate)));
     minimumSpacing = std::max (1, static_cast<int> (std::lround (minimumSpacingSeconds * sampleRate)));
+    scanLength = std::max (1, static_cast<int> (std::lround (scanSeconds * sampleRate)));
     reset();
 }
 
@@ -59,7 +57,7 @@ void HitDetector::reset()
     tracking.samplesSinceHit = minimumSpacing;
     tracking.reference = hit_detector_detail::bandFloors;
     for (int b = 0; b < numBands; ++b)
-        tracking.threshold[b] = tracking.reference[b] * thresholdScale[b];
+        tracking.threshold[b] = tracking.reference[b] * hit_detector_detail::deadZoneRatio;
 }
 
 void HitDetector::setSensitivity (float amount)
@@ -71,15 +69,6 @@ void HitDetector::setSensitivity (float amount)
     rearmRatio = ratioFromDb (onDb / 2.0);
 }
 
-void HitDetector::setFocus (HitFocus newFocus)
-{
-    focus = newFocus;
-    for (int b = 0; b < numBands; ++b)
-    {
-        const bool counts = focus == HitFocus::All || static_cast<int> (focus) - 1 == b;
-        thresholdScale[b] = counts ? ratioFromDb (deadZoneDb) : std::numeric_limits<float>::infinity();
-        tracking.threshold[b] = tracking.reference[b] * thresholdScale[b];
-    }
-}
+void HitDetector::setFocus (HitFocus newFocus) { focus = newFocus; }
 
 } // namespace velmora::orlune::dsp

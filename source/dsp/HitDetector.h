@@ -39,7 +39,12 @@ enum class HitBand
     detector fires when the rises multiplied over the bands exceed the on ratio, and re-arms once
     the minimum spacing has passed and they are below its square root (half in dB): a sound still
     rising then belongs to the last hit. There is no
-    lookahead and no latency. */
+    lookahead and no latency.
+
+    A hit's band is known 4 ms after it starts: the band with the largest weighted rise over its
+    reference during that scan (a kick's fundamental needs a quarter period to show; its beater leads at the first
+    instant). With a focus, a hit is reported at the end of its scan, and only when its band is the
+    focused one: the hits a focus reports are some of those All reports, 4 ms later. */
 class HitDetector
 {
 public:
@@ -54,7 +59,7 @@ public:
     /** Which hits are reported; All by default. */
     void setFocus (HitFocus newFocus);
 
-    /** The band that rose most at the most recent hit (Low before any). */
+    /** The band that carried the most recent hit whose scan is complete (Low before any). */
     HitBand leadingBand() const { return tracking.leadingBand; }
 
     /** Feeds one frame (numChannels finite samples) and returns true when a hit starts at it. */
@@ -90,6 +95,8 @@ private:
         int samplesInBlock = 0;
         int samplesSinceHit = 0;
         bool armed = true;
+        Bands scanPeak {};
+        int scanRemaining = 0;
         HitBand leadingBand = HitBand::Low;
     };
 
@@ -107,8 +114,10 @@ private:
                    std::size_t length, std::array<Bands, runLength>& levels) const;
     /** Takes a frame's band levels (the largest magnitudes over its channels) and decides on it. */
     bool decide (const Bands& frameLevels, Tracking& t);
-    /** The band whose level rose most over its reference in the current and previous block. */
-    static HitBand risingBand (const Tracking& t);
+    /** Follows the scan of the last hit; true when it ends on a hit the focus reports. */
+    bool scan (const Bands& frameLevels, Tracking& t) const;
+    /** The band whose weighted peak rise over a scan is largest. */
+    static HitBand carryingBand (const Bands& peaks);
     void completeBlock (Tracking& t);
 
     double sampleRate = 44100.0;
@@ -118,10 +127,8 @@ private:
     int minimumSpacing = 1;
     float onRatio = 1.0f;
     float rearmRatio = 1.0f;
+    int scanLength = 1;
     HitFocus focus = HitFocus::All;
-    /** Per band, the threshold over the reference: the dead zone for a band that counts, infinite
-        for one the focus leaves out. */
-    Bands thresholdScale {};
 
     std::vector<ChannelSplit> splits;
     Tracking tracking;
@@ -222,35 +229,32 @@ inline bool HitDetector::decide (const Bands& frameLevels, Tracking& t)
     if (! t.armed)
     {
         t.armed = t.samplesSinceHit >= minimumSpacing && level < rearmRatio * reference;
-        return false;
+        return scan (frameLevels, t);
     }
     if (level > onRatio * reference)
     {
         t.armed = false;
         t.samplesSinceHit = 0;
-        const HitBand band = risingBand (t);
-        if (focus != HitFocus::All && static_cast<int> (band) != static_cast<int> (focus) - 1)
-            return false;
-        t.leadingBand = band;
-        return true;
+        for (int b = 0; b < numBands; ++b)
+            t.scanPeak[b] = frameLevels[b] - t.reference[b];
+        t.scanRemaining = scanLength;
+        return focus == HitFocus::All;
     }
     return false;
 }
 
-inline HitBand HitDetector::risingBand (const Tracking& t)
+inline bool HitDetector::scan (const Bands& frameLevels, Tracking& t) const
 {
-    int leading = 0;
-    float largestRise = 0.0f;
+    if (t.scanRemaining == 0)
+        return false;
+
     for (int b = 0; b < numBands; ++b)
-    {
-        const float rise = std::max (t.blockLevel[b], t.previousBlockLevel[b]) - t.reference[b];
-        if (rise > largestRise)
-        {
-            largestRise = rise;
-            leading = b;
-        }
-    }
-    return static_cast<HitBand> (leading);
+        t.scanPeak[b] = std::max (t.scanPeak[b], frameLevels[b] - t.reference[b]);
+    if (--t.scanRemaining > 0)
+        return false;
+
+    t.leadingBand = carryingBand (t.scanPeak);
+    return focus != HitFocus::All && static_cast<int> (t.leadingBand) == static_cast<int> (focus) - 1;
 }
 
 namespace hit_detector_detail
@@ -282,7 +286,25 @@ inline float largestOf (const float* levels, int count, float floor)
 inline constexpr std::array<float, HitDetector::numBands> bandFloors { 0.000063095734f, 0.000044668359f,
                                                                        0.000031622777f };
 
+/** How much each band's rise counts when a hit's band is decided: the mid band is the widest and
+    the one-pole splits leak into it, so a kick's beater and a hat's lower partials rise there too.
+    Chosen on the tuned sources of the detection measurement. */
+inline constexpr std::array<float, HitDetector::numBands> bandWeights { 2.0f, 1.0f, 3.0f };
+
+// 4 dB: a band must rise this far above its reference before its rise counts at all.
+inline constexpr float deadZoneRatio = 1.5848932f;
+
 } // namespace hit_detector_detail
+
+inline HitBand HitDetector::carryingBand (const Bands& peaks)
+{
+    int carrying = 0;
+    for (int b = 1; b < numBands; ++b)
+        if (peaks[b] * hit_detector_detail::bandWeights[b]
+            > peaks[carrying] * hit_detector_detail::bandWeights[carrying])
+            carrying = b;
+    return static_cast<HitBand> (carrying);
+}
 
 inline void HitDetector::completeBlock (Tracking& t)
 {
@@ -299,7 +321,7 @@ inline void HitDetector::completeBlock (Tracking& t)
 
         const float* window = band.data() + newest - (farthestReferenceBlock - 1);
         t.reference[b] = largestOf (window, farthestReferenceBlock - nearestReferenceBlock + 1, bandFloors[b]);
-        t.threshold[b] = t.reference[b] * thresholdScale[b];
+        t.threshold[b] = t.reference[b] * deadZoneRatio;
     }
     t.previousBlockLevel = t.blockLevel;
     t.blockLevel = {};

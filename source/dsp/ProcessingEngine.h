@@ -228,7 +228,6 @@ private:
     HitDynamics hitDynamics { 44100.0 };
     std::int64_t framesProcessed = 0; // before the current block
     std::int64_t measuredHitFrame = 0;
-    HitBand measuredHitBand = HitBand::Low;
 
     /** The triggers and completed hits a block lists: triggers are 5 ms apart at least, so a
         block of up to 0.64 s lists them all; any beyond are not listed. */

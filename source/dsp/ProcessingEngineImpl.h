@@ -444,7 +444,6 @@ void BasicProcessingEngine<Parts>::followHits (const Segment& segment)
     hitDynamics.startHit();
     collectCompletedHit();
     measuredHitFrame = framesProcessed + segment.end - 1;
-    measuredHitBand = hitDetector.leadingBand();
     if (blockTriggerCount < maxBlockHits)
         blockTriggerFrames[blockTriggerCount++] = segment.end - 1;
     followHitRun (last - 1, last);
@@ -470,7 +469,7 @@ void BasicProcessingEngine<Parts>::collectCompletedHit()
 {
     const auto strength = hitDynamics.takeCompletedStrength();
     if (strength && completedHitCount < maxBlockHits)
-        completedHits[completedHitCount++] = { measuredHitFrame, *strength, measuredHitBand };
+        completedHits[completedHitCount++] = { measuredHitFrame, *strength, hitDetector.leadingBand() };
 }
 
 /** Runs the envelope and the lanes over the segment, taking the values they push at its first frame

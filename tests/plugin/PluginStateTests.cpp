@@ -61,8 +61,8 @@ TEST (PluginState, AStateSavedBeforeTheHitControlsLoadsWithTheirDefaults)
     for (const auto& definition : parameters::allParameters())
     {
         SCOPED_TRACE (definition.id);
-        const float expected = newer.contains (juce::String (definition.id)) ? definition.defaultValue
-                                                                             : valueOf (saver, definition.id);
+        const float expected =
+            newer.contains (juce::String (definition.id)) ? definition.defaultValue : valueOf (saver, definition.id);
         EXPECT_FLOAT_EQ (valueOf (restored, definition.id), expected);
         EXPECT_FLOAT_EQ (restored.apvts.getParameter (juce::String (definition.id))->getValue(),
                          restored.apvts.getParameter (juce::String (definition.id))->convertTo0to1 (expected));
@@ -72,12 +72,14 @@ TEST (PluginState, AStateSavedBeforeTheHitControlsLoadsWithTheirDefaults)
 TEST (PluginState, AStateNamingNoParameterChangesNothing)
 {
     OrluneAudioProcessor saver;
-    const auto empty = stateWithout (saver, [] {
-        juce::StringArray all;
-        for (const auto& definition : parameters::allParameters())
-            all.add (juce::String (definition.id));
-        return all;
-    }());
+    const auto empty = stateWithout (saver,
+                                     []
+                                     {
+                                         juce::StringArray all;
+                                         for (const auto& definition : parameters::allParameters())
+                                             all.add (juce::String (definition.id));
+                                         return all;
+                                     }());
 
     OrluneAudioProcessor restored;
     set (restored, "attack", 9.0f);

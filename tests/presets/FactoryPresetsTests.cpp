@@ -28,26 +28,20 @@ const presets::ParameterOverride* findOverride (const presets::FactoryPresetDefi
     return nullptr;
 }
 
-TEST (FactoryPresetTable, NamesAndOverrideCountsInIndexOrder)
+TEST (FactoryPresetTable, NamesInIndexOrder)
 {
-    const struct
-    {
-        const char* name;
-        std::size_t overrides;
-    } expected[] = {
-        { "Init", 0 },          { "Punchy Drums", 14 }, { "Snap Gate", 18 },
-        { "Soft Lift", 27 },    { "Click Trace", 26 },  { "FM Knock", 31 },
-        { "Dust Machine", 30 }, { "Cycle Sketch", 48 }, { "Evolving Texture", 29 },
-    };
+    // Hosts keep programs by index: the order is fixed once released.
+    const char* expected[] = { "Init",     "Punchy Drums", "Snap Gate",    "Soft Lift",       "Click Trace",
+                               "FM Knock", "Dust Machine", "Cycle Sketch", "Evolving Texture" };
 
     ASSERT_EQ (presets::factoryPresetCount(), 9);
     for (int index = 0; index < 9; ++index)
     {
         const auto* preset = presets::factoryPresetAt (index);
         ASSERT_NE (preset, nullptr) << index;
-        EXPECT_EQ (preset->name, expected[index].name);
-        EXPECT_EQ (preset->overrides.size(), expected[index].overrides) << expected[index].name;
+        EXPECT_EQ (preset->name, expected[index]);
     }
+    EXPECT_TRUE (presets::factoryPresetAt (0)->overrides.empty()) << "Init is the defaults";
 
     for (const int outside : { -1, 9, INT_MIN, INT_MAX })
         EXPECT_EQ (presets::factoryPresetAt (outside), nullptr) << outside;

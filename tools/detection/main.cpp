@@ -501,10 +501,31 @@ void printMainTable (const std::vector<Source>& sources, const Run& run, double 
                  levelDependence (run));
 }
 
+/** Each class's share of hits triggered under each focus, tuned / held-out sources. */
+void printFocusMatrix (const std::vector<Source>& sources)
+{
+    std::vector<Run> runs;
+    for (const auto focus : { HitFocus::All, HitFocus::Low, HitFocus::Mid, HitFocus::High })
+        runs.push_back (evaluate (sources, 0.5f, focus));
+
+    std::printf ("\n| triggered, tuned / held out | All | Low | Mid | High |\n|---|---|---|---|---|\n");
+    for (const auto* group :
+         { "kick", "snare", "tom", "hat", "groove: kick and hat", "groove: snare and hat", "groove: hat alone" })
+    {
+        std::printf ("| %s |", group);
+        for (const auto& run : runs)
+            std::printf (" %.1f / %.1f %% |", percent (pooled (sources, run, false), group),
+                         percent (pooled (sources, run, true), group));
+        std::printf ("\n");
+    }
+}
+
 } // namespace
 
-int main()
+int main (int argc, char** argv)
 {
+    // "--focus" prints only the focus matrix.
+    const bool focusOnly = argc > 1 && std::string (argv[1]) == "--focus";
     std::vector<Source> sources {
         { "hydrogen-drumkits", false, {} }, { "lmms-common", false, {} },           { "sonic-pi-samples", true, {} },
         { "exadrums", true, {} },           { "avldrums.lv2-soundfont", true, {} },
@@ -532,6 +553,11 @@ int main()
         sources[s].scenes = scenesOf (shots[s], 20261212u + static_cast<std::uint32_t> (s));
     }
     const auto sustained = sustainedMaterial (rate, 60.0);
+    if (focusOnly)
+    {
+        printFocusMatrix (sources);
+        return 0;
+    }
 
     printMainTable (sources, evaluate (sources, 0.5f, HitFocus::All), falsePerMinute (sustained, 0.5f));
 
@@ -548,27 +574,6 @@ int main()
                      falsePerMinute (sustained, setting));
     }
 
-    const HitFocus foci[] { HitFocus::All, HitFocus::Low, HitFocus::Mid, HitFocus::High };
-    std::vector<Score> byFocus;
-    for (const auto focus : foci)
-    {
-        const auto run = evaluate (sources, 0.5f, focus);
-        Score all = pooled (sources, run, false);
-        for (const auto& [group, tally] : pooled (sources, run, true).groups)
-        {
-            all.groups[group].hits += tally.hits;
-            all.groups[group].detected += tally.detected;
-        }
-        byFocus.push_back (all);
-    }
-    std::printf ("\n| triggered (all sources) | All | Low | Mid | High |\n|---|---|---|---|---|\n");
-    for (const auto* group :
-         { "kick", "snare", "tom", "hat", "groove: kick and hat", "groove: snare and hat", "groove: hat alone" })
-    {
-        std::printf ("| %s |", group);
-        for (const auto& score : byFocus)
-            std::printf (" %.1f %% |", percent (score, group));
-        std::printf ("\n");
-    }
+    printFocusMatrix (sources);
     return 0;
 }
