@@ -19,7 +19,9 @@ install(TARGETS orlune-render RUNTIME DESTINATION bin)
 install(PROGRAMS "$<TARGET_FILE:Orlune_Standalone>" DESTINATION bin RENAME orlune)
 install(FILES packaging/orlune.desktop DESTINATION share/applications)
 install(FILES packaging/orlune.svg DESTINATION share/icons/hicolor/scalable/apps)
-install(FILES README.md DESTINATION share/doc/orlune)
+# The package's copyright file (Debian's machine-readable format) beside the README, where Debian
+# expects it: Orlune's licence and those of the JUCE modules and plug-in SDKs built into it.
+install(FILES README.md packaging/copyright DESTINATION share/doc/orlune)
 
 # Installing copies what is built and builds nothing: ./scripts/package.sh builds only what the
 # package holds, where CPack would otherwise build every test and benchmark first.
