@@ -280,11 +280,12 @@ inline float largestOf (const float* levels, int count, float floor)
     return result;
 }
 
-// -84, -87 and -90 dBFS: below these a band is silence, however far it rises. Low enough that a
-// hit 30 dB below the loudest of a track recorded at -24 dBFS rises over its reference as it would
-// at full level, so quiet material triggers at the same points of its hits.
-inline constexpr std::array<float, HitDetector::numBands> bandFloors { 0.000063095734f, 0.000044668359f,
-                                                                       0.000031622777f };
+// -108, -111 and -114 dBFS: below these a band is silence, however far it rises. Low enough that a
+// hit 30 dB below the loudest of a track recorded at -24 dBFS starts rising over its reference as
+// early in its attack as it would at full level, so the layer dynamics, which compare each hit's
+// attack with the loudest hits', give the same layer at any input level; still above the level at
+// which a float's rounding noise would count as a rise.
+inline constexpr std::array<float, HitDetector::numBands> bandFloors { 3.9810717e-6f, 2.8183829e-6f, 1.9952623e-6f };
 
 /** How much each band's rise counts when a hit's band is decided: the mid band is the widest and
     the one-pole splits leak into it, so a kick's beater and a hat's lower partials rise there too.

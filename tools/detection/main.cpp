@@ -8,6 +8,7 @@
 // sonic-pi-samples, exadrums and avldrums.lv2-soundfont (held out) where they are installed.
 
 #include "DrumKits.h"
+#include "Dynamics.h"
 #include "Material.h"
 #include "Scoring.h"
 
@@ -524,8 +525,8 @@ void printFocusMatrix (const std::vector<Source>& sources)
 
 int main (int argc, char** argv)
 {
-    // "--focus" prints only the focus matrix.
-    const bool focusOnly = argc > 1 && std::string (argv[1]) == "--focus";
+    // "--focus" or "--dynamics" prints only that table.
+    const std::string only = argc > 1 ? argv[1] : "";
     std::vector<Source> sources {
         { "hydrogen-drumkits", false, {} }, { "lmms-common", false, {} },           { "sonic-pi-samples", true, {} },
         { "exadrums", true, {} },           { "avldrums.lv2-soundfont", true, {} },
@@ -553,9 +554,14 @@ int main (int argc, char** argv)
         sources[s].scenes = scenesOf (shots[s], 20261212u + static_cast<std::uint32_t> (s));
     }
     const auto sustained = sustainedMaterial (rate, 60.0);
-    if (focusOnly)
+    if (only == "--focus")
     {
         printFocusMatrix (sources);
+        return 0;
+    }
+    if (only == "--dynamics")
+    {
+        printDynamicsTable (shots, rate);
         return 0;
     }
 
@@ -575,5 +581,6 @@ int main (int argc, char** argv)
     }
 
     printFocusMatrix (sources);
+    printDynamicsTable (shots, rate);
     return 0;
 }
