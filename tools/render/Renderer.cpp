@@ -99,7 +99,7 @@ juce::Result configureProcessor (OrluneAudioProcessor& processor, const RenderOp
 
 bool isStopped (const std::atomic<bool>* stop) { return stop != nullptr && stop->load(); }
 
-juce::Result stopped() { return juce::Result::fail ("Interrupted; no file was written"); }
+juce::Result stopped() { return juce::Result::fail ("Interrupted; the unfinished output was removed"); }
 
 /** Reads, processes and writes block by block, so files of any length stream through. */
 juce::Result streamThroughProcessor (juce::AudioFormatReader& reader, juce::AudioFormatWriter& writer,
