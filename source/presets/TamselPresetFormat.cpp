@@ -31,7 +31,7 @@ float laneDefault (const parameters::MotionGroup& group, LaneMember member)
     return parameters::findParameter (parameters::motionParameterId (group.prefix, member))->defaultValue;
 }
 
-using PendingValues = std::vector<std::pair<juce::String, float>>;
+using PendingValues = PresetValues;
 
 float readPlainValue (const juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
 {
@@ -283,19 +283,30 @@ juce::var parsePresetJson (const juce::String& jsonText)
 PresetLoadResult applyTamselPresetJson (juce::AudioProcessorValueTreeState& state, const juce::String& jsonText)
 {
     const auto document = parsePresetJson (jsonText);
-    const auto* root = document.getDynamicObject();
-    if (root == nullptr)
-        return failure ("Preset JSON root must be an object");
-
-    PendingValues pending;
     juce::String error;
-    if (! readScalars (*root, pending, error) || ! readMotion (*root, pending, error))
+    const auto pending = readPresetValues (document, error);
+    if (! pending)
         return failure (error);
 
-    if (! applyPendingValues (state, pending))
+    if (! applyPendingValues (state, *pending))
         return failure ("Failed to apply preset parameters");
 
     return { true, readPresetDocumentName (document).value_or (juce::String()), {} };
+}
+
+std::optional<PresetValues> readPresetValues (const juce::var& document, juce::String& error)
+{
+    const auto* root = document.getDynamicObject();
+    if (root == nullptr)
+    {
+        error = "Preset JSON root must be an object";
+        return std::nullopt;
+    }
+
+    PresetValues values;
+    if (! readScalars (*root, values, error) || ! readMotion (*root, values, error))
+        return std::nullopt;
+    return values;
 }
 
 std::optional<juce::String> readPresetDocumentName (const juce::var& document)

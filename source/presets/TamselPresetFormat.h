@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace velmora::orlune::presets
 {
@@ -33,6 +35,14 @@ inline constexpr int maxPresetJsonDepth = 64;
 /** The parsed document, or void when the text is not JSON or is nested deeper than
     maxPresetJsonDepth. */
 juce::var parsePresetJson (const juce::String& jsonText);
+
+/** A document's values by parameter identifier, in the order they are applied, each as written: the
+    parameter limits a value to its range when it is applied. */
+using PresetValues = std::vector<std::pair<juce::String, float>>;
+
+/** The values a parsed document holds (absent lane members as their defaults); nothing, with error
+    set, when the document has a format error. */
+std::optional<PresetValues> readPresetValues (const juce::var& document, juce::String& error);
 
 /** The "name" member of a parsed document when the document is an object and "name" is a JSON string,
     otherwise nothing. Characters outside the Basic Multilingual Plane, which JSON writers escape as a

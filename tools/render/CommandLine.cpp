@@ -1,3 +1,5 @@
+#include "ParameterText.h"
+#include "ProcessorSetup.h"
 #include "Renderer.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -53,7 +55,8 @@ double inputSeconds (const juce::File& input)
 
 } // namespace
 
-int runCommandLine (const juce::StringArray& arguments, std::ostream& out, std::ostream& err, bool progressBar)
+int runCommandLine (const juce::StringArray& arguments, std::ostream& out, std::ostream& err, bool progressBar,
+                    const std::atomic<bool>* stop)
 {
     RenderOptions options;
     if (const auto parsed = parseArguments (arguments, juce::File::getCurrentWorkingDirectory(), options);
@@ -62,9 +65,10 @@ int runCommandLine (const juce::StringArray& arguments, std::ostream& out, std::
         err << "orlune-render: " << parsed.getErrorMessage() << "\n\n" << usageText();
         return 2;
     }
-    if (options.help)
+    if (options.printsOnly())
     {
-        out << usageText();
+        out << (options.help ? usageText() : juce::String()) << (options.listPresets ? presetListing() : juce::String())
+            << (options.listParameters ? parameterListing() : juce::String());
         return 0;
     }
 
@@ -76,15 +80,20 @@ int runCommandLine (const juce::StringArray& arguments, std::ostream& out, std::
 
     RenderSummary summary;
     const auto result =
-        options.demo ? renderDemo (options, progress, summary) : renderFile (options, progress, summary);
+        options.demo ? renderDemo (options, progress, summary, stop) : renderFile (options, progress, summary, stop);
+    if (showProgress && result.failed())
+        err << "\n"; // off the progress bar's line
+    for (const auto& warning : summary.warnings)
+        err << "orlune-render: warning: " << warning << "\n";
     if (result.failed())
     {
         err << "orlune-render: " << result.getErrorMessage() << "\n";
         return 1;
     }
+    if (options.quiet)
+        return 0;
 
-    if (! options.quiet)
-        out << formatSummary (summary) << "\n";
+    out << formatSummary (summary) << "\n";
     if (options.demo)
         out << "Demo written to " << options.output.getFullPathName() << "\n"
             << "Dry groove:      " << summary.input.getFullPathName() << "\n";

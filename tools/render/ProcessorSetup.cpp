@@ -1,13 +1,11 @@
 #include "ProcessorSetup.h"
 
-#include "RenderOptions.h"
+#include "ParameterText.h"
 
 #include "parameters/ParameterDefinitions.h"
 #include "parameters/ParameterValues.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetStorage.h"
-
-#include <cmath>
 
 namespace velmora::orlune::render
 {
@@ -16,6 +14,9 @@ namespace
 
 namespace parameters = velmora::orlune::parameters;
 namespace presets = velmora::orlune::presets;
+
+constexpr const char* initDescription =
+    "used when no --preset is given: every control at its default, nearly transparent";
 
 juce::String factoryPresetName (int index)
 {
@@ -46,82 +47,71 @@ std::optional<int> findFactoryPreset (const juce::String& text)
     return std::nullopt;
 }
 
-juce::Result applyPresetFile (OrluneAudioProcessor& processor, const juce::File& file)
+/** The document's values that lie outside their parameters' ranges, each reported as --set reports
+    it, with the value the processor holds now that the document is loaded. */
+juce::StringArray reportOutOfRangeValues (const OrluneAudioProcessor& processor, const juce::String& document)
+{
+    juce::String error;
+    const auto values = presets::readPresetValues (presets::parsePresetJson (document), error);
+    juce::StringArray warnings;
+    if (! values)
+        return warnings;
+
+    for (const auto& [id, value] : *values)
+    {
+        const auto* definition = parameters::findParameter (id.toStdString());
+        const auto message = checkParameterValue (*definition, value, number (value));
+        if (message.isNotEmpty())
+            warnings.add (message + "; loaded as "
+                          + describeValue (*definition, processor.apvts.getRawParameterValue (id)->load())
+                          + ", as the plug-in loads it");
+    }
+    return warnings;
+}
+
+juce::Result applyPresetFile (OrluneAudioProcessor& processor, const juce::File& file, AppliedPreset& applied)
 {
     if (! file.existsAsFile())
         return juce::Result::fail ("Preset file does not exist: " + file.getFullPathName());
 
-    const auto loaded = presets::loadTamselPresetFile (processor.apvts, file);
+    const auto document = file.loadFileAsString();
+    const auto loaded = presets::applyTamselPresetJson (processor.apvts, document);
     if (! loaded.success)
-        return juce::Result::fail (loaded.errorMessage);
+        return juce::Result::fail ("Cannot load preset file " + file.getFullPathName() + ": " + loaded.errorMessage);
 
     processor.presetSession.setCurrentName (loaded.presetName);
+    applied.description = "file " + file.getFileName()
+        + (loaded.presetName.isNotEmpty() ? " (\"" + loaded.presetName + "\")" : juce::String());
+    for (const auto& warning : reportOutOfRangeValues (processor, document))
+        applied.warnings.add ("Preset file " + file.getFileName() + ": " + warning);
     return juce::Result::ok();
-}
-
-juce::String unitsOf (const parameters::ParameterDefinition& definition)
-{
-    switch (definition.displayKind)
-    {
-        case parameters::DisplayKind::Decibels: return " dB";
-        case parameters::DisplayKind::GainDecibels: return " (a linear gain factor)";
-        case parameters::DisplayKind::Hertz: return " Hz";
-        case parameters::DisplayKind::Milliseconds: return " ms";
-        case parameters::DisplayKind::Percent: return " (a fraction)";
-        case parameters::DisplayKind::Number: break;
-    }
-    return {};
-}
-
-/** What a parameter accepts, for error messages. */
-juce::String describeRange (const parameters::ParameterDefinition& definition)
-{
-    if (definition.kind == parameters::ParameterKind::Bool)
-        return "0 (off) or 1 (on)";
-
-    if (definition.kind == parameters::ParameterKind::Choice)
-    {
-        juce::StringArray options;
-        for (size_t i = 0; i < definition.choices.size(); ++i)
-            options.add (juce::String (static_cast<int> (i)) + " = " + juce::String (definition.choices[i]));
-        return "an option index 0 to " + juce::String (static_cast<int> (definition.choices.size()) - 1) + " ("
-            + options.joinIntoString (", ") + ")";
-    }
-
-    return juce::String (definition.minValue, 6).trimCharactersAtEnd ("0").trimCharactersAtEnd (".") + " to "
-        + juce::String (definition.maxValue, 6).trimCharactersAtEnd ("0").trimCharactersAtEnd (".")
-        + unitsOf (definition);
-}
-
-bool isAccepted (const parameters::ParameterDefinition& definition, double value)
-{
-    if (definition.kind != parameters::ParameterKind::Float && value != std::floor (value))
-        return false;
-    // Parameters are floats: a value typed at the printed limit may round a hair past it.
-    const double tolerance = 1e-6 * std::max (1.0, std::abs (static_cast<double> (definition.maxValue)));
-    return value >= definition.minValue - tolerance && value <= definition.maxValue + tolerance;
 }
 
 } // namespace
 
 juce::Result applyPresetArgument (OrluneAudioProcessor& processor, const juce::String& preset,
-                                  const juce::File& workingDirectory)
+                                  const juce::File& workingDirectory, AppliedPreset& applied)
 {
-    if (preset.trim().isEmpty())
+    applied = {};
+    if (preset.isEmpty())
+    {
+        applied.description = "\"" + processor.presetSession.currentName() + "\" (" + initDescription + ")";
         return juce::Result::ok();
+    }
 
     if (const auto index = findFactoryPreset (preset))
     {
         processor.setCurrentProgram (*index);
+        applied.description = "\"" + factoryPresetName (*index) + "\"";
         return juce::Result::ok();
     }
 
     const auto file = workingDirectory.getChildFile (preset);
     if (file.existsAsFile() || preset.endsWithIgnoreCase (".orlune"))
-        return applyPresetFile (processor, file);
+        return applyPresetFile (processor, file, applied);
 
     return juce::Result::fail ("Unknown preset \"" + preset + "\": not a factory preset (" + factoryPresetList()
-                               + ") nor a preset file");
+                               + ") nor a preset file (orlune-render --list-presets lists the factory presets)");
 }
 
 juce::Result applyParameterSetting (OrluneAudioProcessor& processor, const juce::String& id,
@@ -129,20 +119,25 @@ juce::Result applyParameterSetting (OrluneAudioProcessor& processor, const juce:
 {
     const auto* definition = parameters::findParameter (id.toStdString());
     if (definition == nullptr)
-        return juce::Result::fail ("Unknown parameter id \"" + id + "\"");
+        return juce::Result::fail (unknownParameterMessage (id));
 
-    const auto value = parseFiniteNumber (valueText);
-    if (! value)
-        return juce::Result::fail ("Value \"" + valueText + "\" for " + id + " is not a number; it takes "
-                                   + describeRange (*definition));
+    const auto reading = readParameterValue (*definition, valueText);
+    if (! reading.value)
+        return juce::Result::fail (reading.error);
 
-    if (! isAccepted (*definition, *value))
-        return juce::Result::fail ("Value " + valueText.trim() + " for " + id + " is outside its range: it takes "
-                                   + describeRange (*definition));
-
-    const auto clamped = juce::jlimit (definition->minValue, definition->maxValue, static_cast<float> (*value));
-    parameters::setPlainParameterValue (processor.apvts, juce::String (definition->id), clamped);
+    parameters::setPlainParameterValue (processor.apvts, juce::String (definition->id), *reading.value);
     return juce::Result::ok();
+}
+
+juce::String presetListing()
+{
+    juce::String text;
+    for (int i = 0; i < presets::factoryPresetCount(); ++i)
+        text << juce::String (i).paddedLeft (' ', 2) << "  " << factoryPresetName (i)
+             << (presets::factoryPresetAt (i)->overrides.empty() ? "  (" + juce::String (initDescription) + ")"
+                                                                 : juce::String())
+             << "\n";
+    return text;
 }
 
 } // namespace velmora::orlune::render

@@ -9,19 +9,29 @@
 namespace velmora::orlune::render
 {
 
-/** Applies a preset given as a factory preset name (any letter case), a factory index 0-8, or a
-    preset file (a path to an existing file, or any argument ending in ".orlune"). An empty text
-    leaves the processor as it is. A failed result says what was not found and lists the factory
-    presets. */
-juce::Result applyPresetArgument (OrluneAudioProcessor& processor, const juce::String& preset,
-                                  const juce::File& workingDirectory);
+/** What applying a preset argument did, for the summary. */
+struct AppliedPreset
+{
+    juce::String description;   // "\"Punchy Drums\"", or the preset file and the name stored in it
+    juce::StringArray warnings; // values of a preset file outside their ranges, and how they were loaded
+};
 
-/** Sets one parameter from the text of --set: a number in the parameter's plain units (dB, linear
-    gain factor, ms, Hz or fraction), an option index, or 0/1 for a switch. Unknown identifiers,
-    non-numbers and values outside the parameter's range fail with a message that says why (and
-    for a range, which range). */
+/** Applies a preset given as a factory preset name (any letter case), a factory index, or a preset
+    file (a path to an existing file, or any argument ending in ".orlune"); an empty text applies
+    none, which leaves "Init". A failed result says what was not found and where the factory
+    presets are listed. A preset file loads as the plug-in loads it (values outside their ranges
+    held at the nearer limit), and each such value is reported in applied.warnings. */
+juce::Result applyPresetArgument (OrluneAudioProcessor& processor, const juce::String& preset,
+                                  const juce::File& workingDirectory, AppliedPreset& applied);
+
+/** Sets one parameter from the text of --set (see readParameterValue). Unknown identifiers,
+    non-numbers and values outside the parameter's range fail with a message that says why and
+    where the parameters are listed. */
 juce::Result applyParameterSetting (OrluneAudioProcessor& processor, const juce::String& id,
                                     const juce::String& valueText);
+
+/** The factory presets with their indices, as --list-presets prints them. */
+juce::String presetListing();
 
 /** A play head that reports a fixed tempo, as a host's transport would. */
 class FixedTempoPlayHead : public juce::AudioPlayHead

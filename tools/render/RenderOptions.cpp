@@ -70,10 +70,20 @@ juce::Result parseBits (const juce::String& value, RenderOptions& options)
     return juce::Result::ok();
 }
 
+juce::Result parsePreset (const juce::String& value, RenderOptions& options)
+{
+    if (value.trim().isEmpty())
+        return juce::Result::fail ("--preset needs a factory preset name or index or a preset file; without "
+                                   "--preset the render uses \"Init\"");
+
+    options.preset = value;
+    return juce::Result::ok();
+}
+
 bool takesValue (const juce::String& name)
 {
     return name == "--preset" || name == "--set" || name == "--bpm" || name == "--block" || name == "--bits"
-        || name == "--demo";
+        || name == "--demo" || name == "--triggers" || name == "--midi";
 }
 
 /** Handles one of the options for which takesValue is true. */
@@ -88,15 +98,20 @@ juce::Result parseValueOption (const juce::String& name, const juce::String& val
         return parseBlockSize (value, options);
     if (name == "--bits")
         return parseBits (value, options);
-
     if (name == "--preset")
-    {
-        options.preset = value;
-    }
+        return parsePreset (value, options);
+    if (value.isEmpty())
+        return missingValue (name);
+
+    const auto file = workingDirectory.getChildFile (value);
+    if (name == "--triggers")
+        options.triggersFile = file;
+    else if (name == "--midi")
+        options.midiFile = file;
     else
     {
         options.demo = true;
-        options.output = workingDirectory.getChildFile (value);
+        options.output = file;
     }
     return juce::Result::ok();
 }
@@ -112,6 +127,10 @@ bool parseSwitch (const juce::String& name, RenderOptions& options)
         options.quiet = true;
     else if (name == "--help" || name == "-h")
         options.help = true;
+    else if (name == "--list-presets")
+        options.listPresets = true;
+    else if (name == "--list-params")
+        options.listParameters = true;
     else
         return false;
     return true;
@@ -175,7 +194,7 @@ juce::Result parseArguments (const juce::StringArray& arguments, const juce::Fil
         positionals.add (argument);
     }
 
-    if (options.help)
+    if (options.printsOnly())
         return juce::Result::ok();
 
     return checkPositionals (positionals, workingDirectory, options);
@@ -185,15 +204,26 @@ juce::String usageText()
 {
     return "Usage: orlune-render IN OUT [options]\n"
            "       orlune-render --demo OUT.wav [options]\n"
+           "       orlune-render --list-presets | --list-params\n"
            "\n"
            "Runs an audio file (WAV, AIFF, FLAC or Ogg Vorbis; mono or stereo; any sample rate) through\n"
            "the Orlune processor and writes a WAV file.\n"
            "\n"
            "Options:\n"
-           "  --preset NAME|INDEX|FILE  factory preset by name or index (0-8), or a .orlune preset file\n"
-           "  --set ID=VALUE            set a parameter in its plain units after the preset (repeatable);\n"
-           "                            options by index, switches 0 or 1\n"
-           "  --bpm N                   host tempo for the motion lanes (default: none, the plug-in uses 120)\n"
+           "  --preset NAME|INDEX|FILE  factory preset by name or index (see --list-presets), or a .orlune\n"
+           "                            preset file; without it the render uses \"Init\": every control at\n"
+           "                            its default, which leaves the sound nearly unchanged\n"
+           "  --set ID=VALUE            set a parameter after the preset (repeatable), in the units\n"
+           "                            --list-params shows: gains in dB (output_gain=-3dB) or as linear\n"
+           "                            factors, fractions also in percent (dry_wet=50%), options by index,\n"
+           "                            switches 0 or 1\n"
+           "  --triggers FILE.csv       list the hits the layer was triggered on: time_s,level_db per line\n"
+           "                            (seconds from the start of the input, strength in dB re the\n"
+           "                            loudest recent hits)\n"
+           "  --midi FILE.mid           write the hits as a MIDI file: note 36 for a low hit (kick), 38 mid\n"
+           "                            (snare), 42 high (hi-hat), velocity from the strength, channel 10\n"
+           "  --bpm N                   host tempo for the motion lanes and the MIDI file's tempo map\n"
+           "                            (default: none; the plug-in and the MIDI file use 120)\n"
            "  --block N                 processing block size in samples (default 512)\n"
            "  --bits 16|24|32           sample format of the output: 32-bit float (the default) keeps\n"
            "                            peaks above 0 dBFS; 16 and 24 bits clip them\n"
@@ -201,7 +231,9 @@ juce::String usageText()
            "  --stereo                  write a mono input back as stereo (default: mono stays mono)\n"
            "  --demo OUT.wav            synthesise a drum groove, render it (default preset \"Punchy Drums\")\n"
            "                            and write the dry groove beside it as OUT-dry.wav\n"
-           "  --quiet                   no progress bar and no summary\n"
+           "  --quiet                   no progress bar and no summary (errors and warnings still show)\n"
+           "  --list-presets            list the factory presets with their indices\n"
+           "  --list-params             list every parameter: id, name, range, default, options\n"
            "  --help                    this text\n";
 }
 

@@ -15,14 +15,21 @@ struct RenderOptions
     juce::File input; // not used in demo mode
     juce::File output;
     bool demo = false;   // synthesise a drum groove instead of reading input
-    juce::String preset; // factory name or index, or a preset file; empty = "Init"
+    juce::String preset; // factory name or index, or a preset file; empty = none given ("Init")
     std::vector<std::pair<juce::String, juce::String>> settings; // --set id=value, in order
-    std::optional<double> bpm;                                   // tempo for the motion lanes; none = no host tempo
+    std::optional<double> bpm;              // tempo for the motion lanes and the MIDI file; none = no host tempo (120)
+    std::optional<juce::File> triggersFile; // a CSV list of the hits the layer was triggered on
+    std::optional<juce::File> midiFile;     // the same hits as a standard MIDI file
     int blockSize = 512;
     int bitsPerSample = 32;    // 32: float, keeps every peak; 16 or 24: fixed point
     bool stereoOutput = false; // write a mono input back as stereo
     bool quiet = false;        // no progress bar and no summary
     bool help = false;
+    bool listPresets = false;
+    bool listParameters = false;
+
+    /** True when the options ask for a listing or the help instead of a render. */
+    bool printsOnly() const { return help || listPresets || listParameters; }
 };
 
 /** Reads the arguments after the program name. Relative paths are resolved against

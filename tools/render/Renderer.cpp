@@ -1,8 +1,8 @@
 #include "Renderer.h"
 
 #include "DrumPattern.h"
+#include "HitExport.h"
 #include "ProcessorSetup.h"
-#include "dsp/HitDetector.h"
 #include "plugin/PluginProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -10,8 +10,11 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 namespace velmora::orlune::render
 {
@@ -21,38 +24,14 @@ namespace
 constexpr double demoSampleRate = 48000.0;
 constexpr double demoSeconds = 6.0;
 constexpr const char* demoPreset = "Punchy Drums";
+constexpr double defaultBpm = 120.0; // the tempo the plug-in assumes without a host's
 // The groove peaks at about -1 dBFS; the demo plays it 8 dB down (peaks near -9 dBFS, as a drum
 // bus might arrive), which leaves the presets' +3 dB output gain room below full scale.
 constexpr float demoInputGain = 0.4f;
 
-/** Counts the hits the engine triggers on: the same hit detector on the same inputs, made safe as
-    the engine makes them. */
-class TransientCounter
-{
-public:
-    explicit TransientCounter (double sampleRate) : hits (sampleRate, 2) {}
-
-    void add (const juce::AudioBuffer<float>& buffer, int numSamples)
-    {
-        for (int n = 0; n < numSamples; ++n)
-        {
-            float frame[2];
-            for (int ch = 0; ch < 2; ++ch)
-            {
-                const float x = buffer.getSample (ch, n);
-                frame[ch] = std::isfinite (x) ? juce::jlimit (-1.0e4f, 1.0e4f, x) : 0.0f;
-            }
-            if (hits.process (frame, 2))
-                ++count;
-        }
-    }
-
-    int getCount() const { return count; }
-
-private:
-    dsp::HitDetector hits;
-    int count = 0;
-};
+// The engine lists a hit 10 ms after its trigger; silence after the input lets the last ones
+// through. Far more than that is a fault.
+constexpr double hitFlushLimitSeconds = 1.0;
 
 bool isSameFile (const juce::File& a, const juce::File& b)
 {
@@ -63,6 +42,22 @@ bool isSameFile (const juce::File& a, const juce::File& b)
     if (fs::exists (pathA, error) && fs::exists (pathB, error) && fs::equivalent (pathA, pathB, error))
         return true;
     return fs::weakly_canonical (pathA, error) == fs::weakly_canonical (pathB, error);
+}
+
+/** A file for a hit list may not be a folder, the input or the audio output. */
+juce::Result checkHitFile (const std::optional<juce::File>& file, const char* what, const RenderOptions& options)
+{
+    if (! file)
+        return juce::Result::ok();
+    if (file->isDirectory())
+        return juce::Result::fail (juce::String ("The ") + what + " file is a folder: " + file->getFullPathName());
+    if (isSameFile (options.input, *file))
+        return juce::Result::fail (juce::String ("The ") + what + " file is the input file (" + file->getFullPathName()
+                                   + "); refusing to overwrite the input");
+    if (isSameFile (options.output, *file))
+        return juce::Result::fail (juce::String ("The ") + what
+                                   + " file is the audio output: " + file->getFullPathName());
+    return juce::Result::ok();
 }
 
 juce::Result checkPaths (const RenderOptions& options)
@@ -78,15 +73,23 @@ juce::Result checkPaths (const RenderOptions& options)
                                    + options.output.getFullPathName());
     if (options.output.isDirectory())
         return juce::Result::fail ("The output is a folder: " + options.output.getFullPathName());
-    return juce::Result::ok();
+    if (options.triggersFile && options.midiFile && isSameFile (*options.triggersFile, *options.midiFile))
+        return juce::Result::fail ("The triggers file and the MIDI file are the same file: "
+                                   + options.midiFile->getFullPathName());
+    if (const auto result = checkHitFile (options.triggersFile, "triggers", options); result.failed())
+        return result;
+    return checkHitFile (options.midiFile, "MIDI", options);
 }
 
-juce::Result configureProcessor (OrluneAudioProcessor& processor, const RenderOptions& options)
+juce::Result configureProcessor (OrluneAudioProcessor& processor, const RenderOptions& options, RenderSummary& summary)
 {
+    AppliedPreset applied;
     const auto workingDirectory = juce::File::getCurrentWorkingDirectory();
-    if (const auto result = applyPresetArgument (processor, options.preset, workingDirectory); result.failed())
+    if (const auto result = applyPresetArgument (processor, options.preset, workingDirectory, applied); result.failed())
         return result;
 
+    summary.preset = applied.description;
+    summary.warnings = applied.warnings;
     for (const auto& [id, value] : options.settings)
         if (const auto result = applyParameterSetting (processor, id, value); result.failed())
             return result;
@@ -94,18 +97,24 @@ juce::Result configureProcessor (OrluneAudioProcessor& processor, const RenderOp
     return juce::Result::ok();
 }
 
+bool isStopped (const std::atomic<bool>* stop) { return stop != nullptr && stop->load(); }
+
+juce::Result stopped() { return juce::Result::fail ("Interrupted; the unfinished output was removed"); }
+
 /** Reads, processes and writes block by block, so files of any length stream through. */
 juce::Result streamThroughProcessor (juce::AudioFormatReader& reader, juce::AudioFormatWriter& writer,
                                      OrluneAudioProcessor& processor, int blockSize, const ProgressCallback& progress,
-                                     RenderSummary& summary)
+                                     const std::atomic<bool>* stop, RenderSummary& summary, HitLog& hits)
 {
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
-    TransientCounter transients (summary.sampleRate);
     const auto length = reader.lengthInSamples;
 
     for (juce::int64 position = 0; position < length;)
     {
+        if (isStopped (stop))
+            return stopped();
+
         const int n = static_cast<int> (std::min<juce::int64> (blockSize, length - position));
         buffer.clear();
         if (! reader.read (&buffer, 0, n, position, true, true))
@@ -115,12 +124,12 @@ juce::Result streamThroughProcessor (juce::AudioFormatReader& reader, juce::Audi
             buffer.copyFrom (1, 0, buffer, 0, 0, n);
 
         summary.inputLevels.add (buffer, summary.inputChannels, n);
-        transients.add (buffer, n);
 
         juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, n);
         const auto start = std::chrono::steady_clock::now();
         processor.processBlock (block, midi);
         summary.processingSeconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        hits.collect (processor.engine, true);
 
         summary.outputLevels.add (block, summary.outputChannels, n);
         if (! writer.writeFromAudioSampleBuffer (block, 0, n))
@@ -132,7 +141,76 @@ juce::Result streamThroughProcessor (juce::AudioFormatReader& reader, juce::Audi
             progress (static_cast<double> (position) / static_cast<double> (length));
     }
 
-    summary.transients = transients.getCount();
+    summary.transients = hits.getTriggerCount();
+    return juce::Result::ok();
+}
+
+/** Processes silence after the input (its output unused) until the hits of the input's last
+    triggers are listed. */
+juce::Result completeHitLog (OrluneAudioProcessor& processor, int blockSize, const std::atomic<bool>* stop,
+                             const RenderSummary& summary, HitLog& hits)
+{
+    juce::AudioBuffer<float> silence (2, blockSize);
+    juce::MidiBuffer midi;
+    const auto limit = static_cast<juce::int64> (hitFlushLimitSeconds * summary.sampleRate);
+    for (juce::int64 done = 0; ! hits.isComplete() && done < limit; done += blockSize)
+    {
+        if (isStopped (stop))
+            return stopped();
+        silence.clear();
+        processor.processBlock (silence, midi);
+        hits.collect (processor.engine, false);
+    }
+
+    if (! hits.isComplete())
+        return juce::Result::fail ("The engine listed " + juce::String (hits.getHits().size()) + " of "
+                                   + juce::String (hits.getTriggerCount())
+                                   + " hits; a smaller --block lets it list them all");
+    return juce::Result::ok();
+}
+
+using TemporaryFiles = std::vector<std::unique_ptr<juce::TemporaryFile>>;
+
+/** Writes a file through a stream under a temporary name beside target, added to files. */
+juce::Result writeThroughTemporary (const juce::File& target, const std::function<bool (juce::OutputStream&)>& write,
+                                    TemporaryFiles& files)
+{
+    target.getParentDirectory().createDirectory();
+    auto& temporary = *files.emplace_back (std::make_unique<juce::TemporaryFile> (target));
+    juce::FileOutputStream stream (temporary.getFile());
+    const bool written = stream.openedOk() && stream.setPosition (0) && stream.truncate().wasOk() && write (stream);
+    stream.flush();
+    if (! written || stream.getStatus().failed())
+        return juce::Result::fail ("Cannot write " + target.getFullPathName());
+    return juce::Result::ok();
+}
+
+/** The hit lists the options ask for, each into a temporary file added to files. */
+juce::Result writeHitFiles (const RenderOptions& options, const HitLog& hits, double sampleRate, TemporaryFiles& files)
+{
+    if (options.triggersFile)
+    {
+        const auto csv = hitsAsCsv (hits.getHits(), sampleRate);
+        const auto result = writeThroughTemporary (
+            *options.triggersFile, [&csv] (juce::OutputStream& out) { return out.writeText (csv, false, false, "\n"); },
+            files);
+        if (result.failed())
+            return result;
+    }
+    if (! options.midiFile)
+        return juce::Result::ok();
+
+    const auto midi = hitsAsMidi (hits.getHits(), sampleRate, options.bpm.value_or (defaultBpm));
+    return writeThroughTemporary (
+        *options.midiFile, [&midi] (juce::OutputStream& out) { return midi.writeTo (out, 0); }, files);
+}
+
+/** Moves every file over its target, the audio first. */
+juce::Result moveIntoPlace (const TemporaryFiles& files)
+{
+    for (const auto& file : files)
+        if (! file->overwriteTargetFileWithTemporary())
+            return juce::Result::fail ("Cannot write output file: " + file->getTargetFile().getFullPathName());
     return juce::Result::ok();
 }
 
@@ -190,15 +268,17 @@ juce::String formatSummary (const RenderSummary& summary)
         + juce::String (summary.sampleRate, 0) + " Hz, " + channelName (summary.inputChannels) + " in, "
         + channelName (summary.outputChannels) + " out; in peak " + decibels (summary.inputLevels.getPeak()) + ", RMS "
         + decibels (summary.inputLevels.getRms()) + "; out peak " + decibels (summary.outputLevels.getPeak()) + ", RMS "
-        + decibels (summary.outputLevels.getRms()) + "; " + juce::String (summary.transients) + " transients; "
-        + juce::String (juce::roundToInt (summary.realtimeFactor())) + "x realtime"
+        + decibels (summary.outputLevels.getRms()) + "; " + juce::String (summary.transients)
+        + (summary.transients == 1 ? " transient; " : " transients; ")
+        + juce::String (juce::roundToInt (summary.realtimeFactor())) + "x realtime; preset " + summary.preset
         + (summary.bitsPerSample < 32 && summary.outputLevels.getPeak() > 1.0f
                ? " (peaks above 0 dBFS were clipped in the " + juce::String (summary.bitsPerSample)
                    + "-bit file; the default 32-bit float keeps them)"
                : "");
 }
 
-juce::Result renderFile (const RenderOptions& options, const ProgressCallback& progress, RenderSummary& summary)
+juce::Result renderFile (const RenderOptions& options, const ProgressCallback& progress, RenderSummary& summary,
+                         const std::atomic<bool>* stop)
 {
     summary = RenderSummary {};
     summary.input = options.input;
@@ -223,7 +303,7 @@ juce::Result renderFile (const RenderOptions& options, const ProgressCallback& p
     summary.bitsPerSample = options.bitsPerSample;
 
     OrluneAudioProcessor processor;
-    if (const auto result = configureProcessor (processor, options); result.failed())
+    if (const auto result = configureProcessor (processor, options, summary); result.failed())
         return result;
 
     FixedTempoPlayHead playHead (options.bpm.value_or (0.0));
@@ -233,22 +313,27 @@ juce::Result renderFile (const RenderOptions& options, const ProgressCallback& p
     processor.prepareToPlay (summary.sampleRate, options.blockSize);
 
     options.output.getParentDirectory().createDirectory();
-    juce::TemporaryFile temporary (options.output);
+    TemporaryFiles files;
+    auto& audio = *files.emplace_back (std::make_unique<juce::TemporaryFile> (options.output));
+    HitLog hits;
     {
         auto writer =
-            createWavWriter (temporary.getFile(), summary.sampleRate, summary.outputChannels, options.bitsPerSample);
+            createWavWriter (audio.getFile(), summary.sampleRate, summary.outputChannels, options.bitsPerSample);
         if (writer == nullptr)
             return juce::Result::fail ("Cannot write output file: " + options.output.getFullPathName());
 
-        const auto result = streamThroughProcessor (*reader, *writer, processor, options.blockSize, progress, summary);
+        auto result =
+            streamThroughProcessor (*reader, *writer, processor, options.blockSize, progress, stop, summary, hits);
+        if (result.wasOk() && (options.triggersFile || options.midiFile))
+            result = completeHitLog (processor, options.blockSize, stop, summary, hits);
         processor.setPlayHead (nullptr);
         if (result.failed())
             return result;
     }
 
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return juce::Result::fail ("Cannot write output file: " + options.output.getFullPathName());
-    return juce::Result::ok();
+    if (const auto result = writeHitFiles (options, hits, summary.sampleRate, files); result.failed())
+        return result;
+    return moveIntoPlace (files);
 }
 
 std::unique_ptr<juce::AudioFormatWriter> createWavWriter (const juce::File& file, double sampleRate, int numChannels,
@@ -285,7 +370,8 @@ juce::File dryDemoFile (const juce::File& output)
     return output.getSiblingFile (output.getFileNameWithoutExtension() + "-dry.wav");
 }
 
-juce::Result renderDemo (const RenderOptions& options, const ProgressCallback& progress, RenderSummary& summary)
+juce::Result renderDemo (const RenderOptions& options, const ProgressCallback& progress, RenderSummary& summary,
+                         const std::atomic<bool>* stop)
 {
     auto demoOptions = options;
     demoOptions.input = dryDemoFile (options.output);
@@ -297,7 +383,7 @@ juce::Result renderDemo (const RenderOptions& options, const ProgressCallback& p
                                    + options.output.getFullPathName());
     if (const auto result = writeDryGroove (demoOptions.input); result.failed())
         return result;
-    return renderFile (demoOptions, progress, summary);
+    return renderFile (demoOptions, progress, summary, stop);
 }
 
 } // namespace velmora::orlune::render

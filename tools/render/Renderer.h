@@ -4,6 +4,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,24 +38,29 @@ struct RenderSummary
     int bitsPerSample = 32;
     SignalLevels inputLevels;
     SignalLevels outputLevels;
-    int transients = 0;             // hits the engine triggered on (per channel)
+    juce::String preset;            // which preset was used
+    juce::StringArray warnings;     // what the preset file held outside the parameters' ranges
+    int transients = 0;             // hits the engine triggered the layer on
     double processingSeconds = 0.0; // time spent in the processor
 
     double durationSeconds() const { return sampleRate > 0.0 ? static_cast<double> (frames) / sampleRate : 0.0; }
     double realtimeFactor() const { return processingSeconds > 0.0 ? durationSeconds() / processingSeconds : 0.0; }
 };
 
-/** One line: duration, peak and RMS in and out, transients, realtime factor, and a warning when a
-    24-bit output had to clip peaks above full scale. */
+/** One line: duration, peak and RMS in and out, transients, realtime factor, the preset, and a
+    warning when a 16- or 24-bit output had to clip peaks above full scale. */
 juce::String formatSummary (const RenderSummary& summary);
 
 /** Called after every block with the fraction of the input done so far. */
 using ProgressCallback = std::function<void (double fraction)>;
 
-/** Renders options.input into options.output through a fresh processor set up from the options.
-    The output is written under a temporary name beside the target and moved over it only when
-    complete; the input file is never written. */
-juce::Result renderFile (const RenderOptions& options, const ProgressCallback& progress, RenderSummary& summary);
+/** Renders options.input into options.output (and the hit lists options ask for) through a fresh
+    processor set up from the options. Every file is written under a temporary name beside its
+    target and moved over it only when all are complete; the input file is never written. When stop
+    is given and becomes true (a signal handler may set it), the render ends at the next block,
+    removes its temporary files and fails. */
+juce::Result renderFile (const RenderOptions& options, const ProgressCallback& progress, RenderSummary& summary,
+                         const std::atomic<bool>* stop = nullptr);
 
 /** A writer of 24-bit integer or 32-bit float WAV data into file (replacing it), or nullptr. */
 std::unique_ptr<juce::AudioFormatWriter> createWavWriter (const juce::File& file, double sampleRate, int numChannels,
@@ -65,10 +71,13 @@ juce::File dryDemoFile (const juce::File& output);
 
 /** Synthesises a few seconds of drums at 48 kHz, writes them to dryDemoFile(options.output) and
     renders that through the processor (preset "Punchy Drums" unless options name another). */
-juce::Result renderDemo (const RenderOptions& options, const ProgressCallback& progress, RenderSummary& summary);
+juce::Result renderDemo (const RenderOptions& options, const ProgressCallback& progress, RenderSummary& summary,
+                         const std::atomic<bool>* stop = nullptr);
 
-/** Runs the command line: parses the arguments, renders, and prints the summary to out and
-    errors (and the progress bar) to err. Returns the process exit code. */
-int runCommandLine (const juce::StringArray& arguments, std::ostream& out, std::ostream& err, bool progressBar);
+/** Runs the command line: parses the arguments, renders (stopping as renderFile does), and prints
+    the summary to out and errors, warnings and the progress bar to err. Returns the process exit
+    code. */
+int runCommandLine (const juce::StringArray& arguments, std::ostream& out, std::ostream& err, bool progressBar,
+                    const std::atomic<bool>* stop = nullptr);
 
 } // namespace velmora::orlune::render
