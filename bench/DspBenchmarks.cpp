@@ -13,6 +13,7 @@
 #include "dsp/FilteredNoiseTransient.h"
 #include "dsp/FmTransient.h"
 #include "dsp/HitDetector.h"
+#include "dsp/HitDynamics.h"
 #include "dsp/NoiseBurst.h"
 #include "dsp/OutputStage.h"
 #include "dsp/TransientCore.h"
@@ -207,7 +208,29 @@ void hitDetectorRuns (benchmark::State& state)
     reportFrames (state, blockSize, "frame");
 }
 
+// Layer dynamics as the engine runs them: a hit every eighth note, each followed over its 10 ms
+// window at half strength (so the gain takes a power), the frames between passed in one step.
+void hitDynamicsStage (benchmark::State& state)
+{
+    HitDynamics dynamics (sampleRate);
+    dynamics.setAmount (0.5f);
+    const auto eighthNote = static_cast<std::size_t> (sampleRate * 0.25);
+    runStereo (state,
+               [&] (float left, float right, std::size_t n)
+               {
+                   if (n % eighthNote == 0)
+                       dynamics.startHit();
+                   if (! dynamics.isMeasuring())
+                   {
+                       dynamics.pass (1);
+                       return dynamics.getGain();
+                   }
+                   return dynamics.follow (std::max (std::abs (left), std::abs (right)));
+               });
+}
+
 BENCHMARK (transientCoreStage)->Name ("Stage/TransientCore");
+BENCHMARK (hitDynamicsStage)->Name ("Stage/HitDynamics");
 BENCHMARK (hitDetectorStage)->Name ("Stage/HitDetector");
 BENCHMARK (hitDetectorRuns)->Name ("Stage/HitDetector runs");
 BENCHMARK (bodyStage<BodyProcessor>)->Name ("Stage/Body");

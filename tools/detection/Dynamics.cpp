@@ -36,7 +36,8 @@ Stereo sequence (const OneShot& shot, float below, float peakDb, double sampleRa
         for (int n = 0; n < length; ++n)
         {
             out.left[static_cast<std::size_t> (h * spacing + n)] = gain * shot.audio.left[static_cast<std::size_t> (n)];
-            out.right[static_cast<std::size_t> (h * spacing + n)] = gain * shot.audio.right[static_cast<std::size_t> (n)];
+            out.right[static_cast<std::size_t> (h * spacing + n)] =
+                gain * shot.audio.right[static_cast<std::size_t> (n)];
         }
     }
     return out;
@@ -80,7 +81,8 @@ float layerPeakDb (const Stereo& with, const Stereo& without, int start, int len
     for (int n = start; n < start + length; ++n)
     {
         const auto i = static_cast<std::size_t> (n);
-        peak = std::max ({ peak, std::abs (with.left[i] - without.left[i]), std::abs (with.right[i] - without.right[i]) });
+        peak =
+            std::max ({ peak, std::abs (with.left[i] - without.left[i]), std::abs (with.right[i] - without.right[i]) });
     }
     return 20.0f * std::log10 (peak);
 }
@@ -128,7 +130,7 @@ void printDynamicsTable (const std::vector<std::vector<OneShot>>& sources, doubl
                     const auto with = render (input, amount, true, sampleRate);
                     const auto without = render (input, amount, false, sampleRate);
                     const float r = layerPeakDb (with, without, fullHits * spacing, spacing)
-                                  - layerPeakDb (with, without, (fullHits - 1) * spacing, spacing);
+                        - layerPeakDb (with, without, (fullHits - 1) * spacing, spacing);
                     // No layer on the soft hit at all: the detector did not hear it.
                     if (r < -100.0f)
                     {
