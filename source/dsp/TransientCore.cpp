@@ -73,7 +73,6 @@ void TransientCore::reset()
 {
     envelopes = Followers {};
     previousDifference = 0.0f;
-    transientDetected = false;
 }
 
 } // namespace velmora::orlune::dsp

@@ -48,7 +48,14 @@ public:
         below the level: a running peak of the rise costs a division per sample otherwise. */
     float maxWithAttackEnvelope (float level) const;
     float getSustainEnvelope() const { return currentSustainAmount(); }
-    bool isTransientDetected() const { return transientDetected; }
+    /** Whether the last sample was an onset: the attack difference rose by more than half since the
+        sample before (the memory clears whenever the difference stops being positive, so every new
+        rise can trigger again). Worked out when asked, so it costs the sample loop nothing else. */
+    bool isTransientDetected() const
+    {
+        const float diff = attackDifference();
+        return diff > 0.001f && diff > 1.5f * previousDifference;
+    }
 
     void reset();
 
@@ -100,8 +107,7 @@ private:
     float sustainAttackMs = 0.1f;
     float sustainFastReleaseMs = 50.0f;
     float sustainSlowReleaseMs = 300.0f;
-    float previousDifference = 0.0f;
-    bool transientDetected = false;
+    float previousDifference = 0.0f; // the attack difference one sample before, or 0 if it was not positive
 };
 
 // The per-sample functions are defined here so that the engine's sample loop can
@@ -123,16 +129,8 @@ inline void TransientCore::advance (float detector)
     const Followers target = Followers {} + std::abs (detector);
     const Followers rising = (1.0f - attackCoeffs) * target + envelopes * attackCoeffs;
     const Followers falling = (1.0f - releaseCoeffs) * target + envelopes * releaseCoeffs;
+    previousDifference = std::max (attackDifference(), 0.0f);
     envelopes = target > envelopes ? rising : falling;
-
-    // An onset is a rise of the attack difference by more than half since the
-    // previous sample; the memory clears whenever the difference stops being
-    // positive, so every new rise can trigger again.
-    // Selections rather than branches, which the rise and fall of drums would make guess wrong.
-    const float diff = attackDifference();
-    const bool positive = diff > 0.0f;
-    transientDetected = positive && diff > 1.5f * previousDifference && diff > 0.001f;
-    previousDifference = positive ? diff : 0.0f;
 }
 
 inline float TransientCore::attackFactor() const
