@@ -1,5 +1,5 @@
 // The optimised generators, body processor and motion LFOs against the literal versions they replaced
-// (tests/dsp/reference): fed the same settings, triggers and input, every sample of every
+// (tests/support/reference): fed the same settings, triggers and input, every sample of every
 // sound must agree within 1e-5, at 44.1, 48 and 96 kHz and over the longest sounds the
 // settings allow, also while settings change during a sound as motion changes them.
 
