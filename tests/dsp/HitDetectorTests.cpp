@@ -327,3 +327,124 @@ TEST (HitDetector, RunsMatchFrameByFrameDetection)
 }
 
 } // namespace velmora::orlune::test
+
+namespace velmora::orlune::test
+{
+namespace
+{
+
+/** A snare: a 200 Hz body under noise (mostly mid band) with a 60 ms decay. */
+float snare (double t)
+{
+    if (t < 0.0)
+        return 0.0f;
+    std::uint32_t state = static_cast<std::uint32_t> (t * testRate) * 2654435761u + 1u;
+    const float body = std::sin (twoPi * 200.0f * static_cast<float> (t));
+    return std::exp (static_cast<float> (-t / 0.06)) * (0.6f * body + 0.4f * noise (state));
+}
+
+std::vector<int> triggerFramesWith (const Stereo& s, float sensitivity, dsp::HitFocus focus = dsp::HitFocus::All)
+{
+    HitDetector detector (testRate, 2);
+    detector.setSensitivity (sensitivity);
+    detector.setFocus (focus);
+    return triggerFrames (detector, s);
+}
+
+bool heardNear (const std::vector<int>& frames, double seconds, double window = 0.008)
+{
+    return std::any_of (frames.begin(), frames.end(),
+                        [&] (int n) { return n / testRate >= seconds && n / testRate <= seconds + window; });
+}
+
+} // namespace
+
+TEST (HitDetectorSensitivity, HearsMoreAtEveryHigherSettingFromClearHitsOnlyToGhostNotes)
+{
+    // Accents every 500 ms with ghost notes 6 to 24 dB below them between.
+    auto groove = generate (4.0, [] (double) { return 0.0f; });
+    const std::pair<double, float> bar[] { { 0.0, 0.0f }, { 0.25, -6.0f },  { 0.375, -12.0f },
+                                           { 0.5, 0.0f }, { 0.75, -20.0f }, { 0.875, -24.0f } };
+    std::vector<double> hits;
+    for (int b = 0; b < 4; ++b)
+        for (const auto& [offset, belowDb] : bar)
+        {
+            addHits (groove, { b + offset }, 0.5f * std::pow (10.0f, belowDb / 20.0f), testRate, snare);
+            hits.push_back (b + offset);
+        }
+
+    // Over a held noise bed, hits whose peaks stand 6 dB above it.
+    std::uint32_t state = 3;
+    auto overBed = generate (2.0, [&state] (double) { return 0.05f * noise (state); });
+    const std::vector<double> bedHits { 0.5, 1.0, 1.5 };
+    addHits (overBed, bedHits, 0.1f, testRate, snare);
+
+    const auto heardHits = [&] (const Stereo& s, const std::vector<double>& times, float sensitivity)
+    {
+        const auto frames = triggerFramesWith (s, sensitivity);
+        std::vector<bool> heard;
+        for (const double t : times)
+            heard.push_back (heardNear (frames, t));
+        return heard;
+    };
+
+    std::vector<bool> previous (hits.size(), false);
+    for (const float sensitivity : { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f })
+    {
+        SCOPED_TRACE (sensitivity);
+        const auto heard = heardHits (groove, hits, sensitivity);
+        for (std::size_t h = 0; h < hits.size(); ++h)
+            EXPECT_TRUE (heard[h] || ! previous[h]) << "heard at a lower setting, missed here: " << hits[h];
+        previous = heard;
+    }
+
+    const auto most = heardHits (groove, hits, 1.0f);
+    for (std::size_t h = 0; h < hits.size(); ++h)
+        EXPECT_TRUE (most[h] || hits[h] - std::floor (hits[h]) == 0.875) << "at 100 %: " << hits[h];
+    for (const bool heard : heardHits (overBed, bedHits, 0.0f))
+        EXPECT_FALSE (heard) << "a hit 6 dB over a bed at 0 %";
+    for (const bool heard : heardHits (overBed, bedHits, 1.0f))
+        EXPECT_TRUE (heard) << "a hit 6 dB over a bed at 100 %";
+}
+
+TEST (HitDetectorFocus, ReportsTheHitsOfItsBandAtTheEndOfTheirScan)
+{
+    // Kicks on the beats and hats on the off-beats, both alone.
+    auto groove = generate (2.0, [] (double) { return 0.0f; });
+    const std::vector<double> kicks { 0.1, 0.6, 1.1, 1.6 };
+    const std::vector<double> hats { 0.35, 0.85, 1.35, 1.85 };
+    addHits (groove, kicks, 0.5f, testRate, kick);
+    addHits (groove, hats, 0.1f, testRate, hat());
+
+    const struct
+    {
+        dsp::HitFocus focus;
+        std::vector<double> heard, left;
+        double delay;
+    } cases[] {
+        { dsp::HitFocus::All, { 0.1, 0.35, 0.6, 0.85, 1.1, 1.35, 1.6, 1.85 }, {}, 0.0 },
+        { dsp::HitFocus::Low, kicks, hats, 0.004 },
+        { dsp::HitFocus::High, hats, kicks, 0.004 },
+        { dsp::HitFocus::Mid, {}, { 0.1, 0.35, 0.6, 0.85, 1.1, 1.35, 1.6, 1.85 }, 0.004 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (static_cast<int> (c.focus));
+        const auto frames = triggerFramesWith (groove, 0.5f, c.focus);
+        EXPECT_EQ (frames.size(), c.heard.size());
+        for (const double t : c.heard)
+            EXPECT_TRUE (heardNear (frames, t + c.delay, 0.003)) << t;
+        for (const double t : c.left)
+            EXPECT_FALSE (heardNear (frames, t, 0.02)) << t;
+    }
+
+    // The band of each hit is known once its scan is over, whatever the focus.
+    HitDetector detector (testRate, 2);
+    auto single = generate (0.3, [] (double) { return 0.0f; });
+    addHits (single, { 0.1 }, 0.1f, testRate, hat());
+    triggerFrames (detector, single);
+    EXPECT_EQ (detector.leadingBand(), dsp::HitBand::High);
+}
+
+} // namespace velmora::orlune::test
