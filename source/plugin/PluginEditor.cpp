@@ -58,7 +58,7 @@ ui::MasterOutputPanel::MeterSources meterSources (const OrluneAudioProcessor& pr
 
 //==============================================================================
 OrluneAudioProcessorEditor::OrluneAudioProcessorEditor (OrluneAudioProcessor& processor)
-    : juce::AudioProcessorEditor (processor), owner (processor), tooltipWindow (this, tooltipDelayMs),
+    : juce::AudioProcessorEditor (processor), owner (processor), tooltipWindow (&design, tooltipDelayMs),
       transientCore (processor.apvts),
       resynthesis (processor.apvts, [&processor] { return processor.editorFeed.snapshot().readings.activeEngine; }),
       masterOutput (processor.apvts, meterSources (processor)),

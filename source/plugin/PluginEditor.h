@@ -51,9 +51,10 @@ private:
 
     OrluneAudioProcessor& owner;
     velmora::orlune::ui::PhosphorLookAndFeel lookAndFeel;
-    juce::TooltipWindow tooltipWindow;
-    /** Holds every panel at the design size; one scale transform shows it at the editor's size. */
+    /** Holds every panel, and the tooltips, at the design size; one scale transform shows it at
+        the editor's size. */
     juce::Component design;
+    juce::TooltipWindow tooltipWindow;
     velmora::orlune::ui::TransientCorePanel transientCore;
     velmora::orlune::ui::ResynthesisPanel resynthesis;
     velmora::orlune::ui::MasterOutputPanel masterOutput;
