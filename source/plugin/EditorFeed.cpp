@@ -101,6 +101,29 @@ void EditorFeed::publish (const juce::AudioBuffer<float>& processed, const Readi
     hostTempo.store (readings.hostTempo, std::memory_order_relaxed);
 }
 
+void EditorFeed::publishTrigger (int frame, int blockSize) noexcept
+{
+    const auto total = triggerTotal.load (std::memory_order_relaxed);
+    const auto position = blockSize > 0 ? static_cast<float> (frame) / static_cast<float> (blockSize) : 0.0f;
+    triggerPositions[total % Triggers::capacity].store (std::clamp (position, 0.0f, 1.0f), std::memory_order_relaxed);
+    // Release: a reader that sees the new total sees the position stored before it.
+    triggerTotal.store (total + 1, std::memory_order_release);
+}
+
+EditorFeed::Triggers EditorFeed::triggersSince (std::uint32_t seen) const noexcept
+{
+    Triggers result;
+    result.total = triggerTotal.load (std::memory_order_acquire);
+    const auto fresh = result.total - seen; // unsigned: right across the counter's wrap
+    const auto count = std::min<std::uint32_t> (fresh, Triggers::capacity);
+    for (std::uint32_t i = 0; i < count; ++i)
+        result.positions[i] =
+            triggerPositions[(result.total - count + i) % Triggers::capacity].load (std::memory_order_relaxed);
+
+    result.count = static_cast<int> (count);
+    return result;
+}
+
 EditorFeed::Snapshot EditorFeed::snapshot() const noexcept
 {
     Snapshot result;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 
 namespace velmora::orlune::plugin
 {
@@ -29,6 +30,16 @@ public:
         bool hostTempo = false;         // whether the host gave that tempo
     };
 
+    /** The triggers published since a count the reader saw: where each fell in its block
+        (0 = its first sample, 1 = past its last), oldest first. */
+    struct Triggers
+    {
+        static constexpr int capacity = 8;
+        std::array<float, capacity> positions {};
+        int count = 0;
+        std::uint32_t total = 0; // every trigger published so far: the next call's start
+    };
+
     /** One reading of the whole feed. */
     struct Snapshot
     {
@@ -42,8 +53,16 @@ public:
     /** Audio thread, after processing: the processed block and the values that go with it. */
     void publish (const juce::AudioBuffer<float>& processed, const Readings& readings) noexcept;
 
+    /** Audio thread, after processing: one trigger at the given frame of a block of blockSize. */
+    void publishTrigger (int frame, int blockSize) noexcept;
+
     /** Message thread: the values last published. */
     Snapshot snapshot() const noexcept;
+
+    /** Message thread: the triggers published after the first `seen` ones; of more than the
+        capacity only the latest. A trigger overwritten while being read may show a later one's
+        position, which a display never shows. */
+    Triggers triggersSince (std::uint32_t seen) const noexcept;
 
     /** Point i covers samples [i * N / 16, max (that + 1, (i + 1) * N / 16)) of an N-sample block,
         each end limited to N - 1; over all channels (the first channel first) it keeps the first
@@ -60,6 +79,8 @@ private:
     std::atomic<int> activeEngine { 0 };
     std::atomic<float> transientActivity { 0.0f }, gainChange { 0.0f }, bpm { 120.0f };
     std::atomic<bool> hostTempo { false };
+    std::array<std::atomic<float>, Triggers::capacity> triggerPositions {};
+    std::atomic<std::uint32_t> triggerTotal { 0 };
 };
 
 } // namespace velmora::orlune::plugin

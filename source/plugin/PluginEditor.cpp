@@ -5,6 +5,7 @@
 #include "ui/JuceCompat.h"
 #include "ui/Theme.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace
@@ -13,43 +14,87 @@ namespace
 namespace ui = velmora::orlune::ui;
 namespace theme = velmora::orlune::ui::theme;
 
-constexpr int editorWidth = 960;
-constexpr int editorHeight = 640;
 constexpr int timerIntervalMs = 83;
 constexpr int tooltipDelayMs = 900;
 
+using velmora::orlune::plugin::EditorFeed;
+
+/** Marks the triggers published after the source was made, each once. */
+ui::WaveformSparklineComponent::MarkSource triggerMarks (const EditorFeed& feed)
+{
+    return [&feed, seen = feed.triggersSince (0).total] (ui::WaveformSparklineComponent::Marks& positions) mutable
+    {
+        const auto triggers = feed.triggersSince (seen);
+        seen = triggers.total;
+        std::copy_n (triggers.positions.begin(), triggers.count, positions.begin());
+        return triggers.count;
+    };
+}
+
+/** Whether a trigger was published since the last call (or since the source was made). */
+ui::TriggerLamp::TriggerSource triggered (const EditorFeed& feed)
+{
+    return [&feed, seen = feed.triggersSince (0).total]() mutable
+    {
+        const auto triggers = feed.triggersSince (seen);
+        seen = triggers.total;
+        return triggers.count > 0;
+    };
+}
+
 ui::MasterOutputPanel::MeterSources meterSources (const OrluneAudioProcessor& processor)
 {
+    static_assert (EditorFeed::Triggers::capacity <= ui::WaveformSparklineComponent::maxMarksPerTick);
     const auto& feed = processor.editorFeed;
-    return { [&feed] { return feed.snapshot().input; }, [&feed] { return feed.snapshot().output; },
+    return { [&feed] { return feed.snapshot().input; },
+             [&feed] { return feed.snapshot().output; },
              [&feed] { return feed.snapshot().readings.transientActivity; },
-             [&feed] { return feed.snapshot().readings.gainChange; } };
+             [&feed] { return feed.snapshot().readings.gainChange; },
+             triggerMarks (feed),
+             triggered (feed) };
 }
 
 } // namespace
 
 //==============================================================================
-OrluneAudioProcessorEditor::OrluneAudioProcessorEditor (OrluneAudioProcessor& owner)
-    : juce::AudioProcessorEditor (owner), tooltipWindow (this, tooltipDelayMs), transientCore (owner.apvts),
-      resynthesis (owner.apvts, [&owner] { return owner.editorFeed.snapshot().readings.activeEngine; }),
-      masterOutput (owner.apvts, meterSources (owner)),
+OrluneAudioProcessorEditor::OrluneAudioProcessorEditor (OrluneAudioProcessor& processor)
+    : juce::AudioProcessorEditor (processor), owner (processor), tooltipWindow (&design, tooltipDelayMs),
+      transientCore (processor.apvts),
+      resynthesis (processor.apvts, [&processor] { return processor.editorFeed.snapshot().readings.activeEngine; }),
+      masterOutput (processor.apvts, meterSources (processor)),
       footer (JucePlugin_Manufacturer, "v" JucePlugin_VersionString,
-              [&owner]
+              [&owner = processor]
               {
                   const auto readings = owner.editorFeed.snapshot().readings;
                   return ui::FooterPanel::Tempo { readings.bpm, readings.hostTempo };
               }),
       presetBar (
-          owner.presetSession, [this] (const juce::String& text) { footer.setStatus (text); },
+          processor.presetSession, [this] (const juce::String& text) { footer.setStatus (text); },
           [this] { updateEngineParameterControls(); })
 {
     setLookAndFeel (&lookAndFeel);
 
     for (auto* panel :
          std::initializer_list<juce::Component*> { &transientCore, &resynthesis, &masterOutput, &footer, &presetBar })
-        addAndMakeVisible (*panel);
+        design.addAndMakeVisible (*panel);
 
-    setSize (editorWidth, editorHeight);
+    // One transform over the laid-out design rather than a layout at each size: the panels and the
+    // look-and-feel measure in design pixels (fonts, strokes, insets), and a transform scales all of
+    // them together, so every control keeps its exact proportion and place; text and paths are
+    // drawn at the target size, so they stay sharp.
+    design.setInterceptsMouseClicks (false, true);
+    design.setBounds (0, 0, ui::designWidth, ui::designHeight);
+    layOutDesign();
+    addAndMakeVisible (design);
+
+    // The size first: the limits below constrain the current bounds at once.
+    const auto size = ui::scaledDesignBounds (owner.editorScale.load());
+    setSize (size.getWidth(), size.getHeight());
+    getConstrainer()->setFixedAspectRatio (static_cast<double> (ui::designWidth) / ui::designHeight);
+    const auto smallest = ui::scaledDesignBounds (ui::minimumScale);
+    const auto largest = ui::scaledDesignBounds (ui::maximumScale);
+    setResizeLimits (smallest.getWidth(), smallest.getHeight(), largest.getWidth(), largest.getHeight());
+    setResizable (true, true);
     startTimer (timerIntervalMs);
 }
 
@@ -61,9 +106,28 @@ OrluneAudioProcessorEditor::~OrluneAudioProcessorEditor()
 
 void OrluneAudioProcessorEditor::updateEngineParameterControls() { resynthesis.updateEngineControls(); }
 
+float OrluneAudioProcessorEditor::getScale() const noexcept
+{
+    return juce::jmin (static_cast<float> (getWidth()) / ui::designWidth,
+                       static_cast<float> (getHeight()) / ui::designHeight);
+}
+
+void OrluneAudioProcessorEditor::setClock (ui::PhosphorLookAndFeel::Clock clock)
+{
+    lookAndFeel.setClock (std::move (clock));
+    repaint();
+}
+
 void OrluneAudioProcessorEditor::resized()
 {
-    const auto layout = ui::layOutWindow (getLocalBounds());
+    const auto scale = getScale();
+    design.setTransform (juce::AffineTransform::scale (scale));
+    owner.editorScale.store (ui::limitScale (scale));
+}
+
+void OrluneAudioProcessorEditor::layOutDesign()
+{
+    const auto layout = ui::layOutWindow (design.getLocalBounds());
     transientCore.setColumnBounds (layout.leftColumn);
     resynthesis.setColumnBounds (layout.centreColumn);
     masterOutput.setColumnBounds (layout.rightColumn);
@@ -79,9 +143,10 @@ void OrluneAudioProcessorEditor::timerCallback()
 
 void OrluneAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    g.addTransform (design.getTransform());
     paintBackground (g);
 
-    const auto header = ui::layOutWindow (getLocalBounds()).header;
+    const auto header = ui::layOutWindow (design.getLocalBounds()).header;
     const juce::Rectangle<float> titleArea (static_cast<float> (header.getX()), static_cast<float> (header.getY()),
                                             static_cast<float> (juce::jmin (360, header.getWidth())),
                                             static_cast<float> (juce::jmin (32, header.getHeight())));
@@ -95,10 +160,10 @@ void OrluneAudioProcessorEditor::paint (juce::Graphics& g)
                 juce::Justification::centredLeft, false);
 }
 
-void OrluneAudioProcessorEditor::paintBackground (juce::Graphics& g) const
+void OrluneAudioProcessorEditor::paintBackground (juce::Graphics& g)
 {
-    const auto width = getWidth();
-    const auto height = getHeight();
+    const auto width = ui::designWidth;
+    const auto height = ui::designHeight;
     g.fillAll (theme::background);
 
     g.setColour (theme::scanline);

@@ -16,9 +16,13 @@ namespace velmora::orlune::ui
 struct UiTestAccess;
 }
 
-/** The plug-in window: a fixed 960 x 640 panel with three columns of controls under a header with
-    the title and the preset bar, and a footer with the maker, the tempo and the version. Creates
-    the panels, connects them to the processor and keeps the engine knobs and the tempo current. */
+/** The plug-in window: a 960 x 640 design with three columns of controls under a header with the
+    title and the preset bar, and a footer with the maker, the tempo and the version. Creates the
+    panels, connects them to the processor and keeps the engine knobs and the tempo current.
+
+    The host or the corner handle sizes it from 75 % to 200 % of the design, always 3:2; the size
+    it was last given is the processor's editorScale, so it reopens at that size. The host's display
+    scale (setScaleFactor) multiplies on top: the user's size is relative to the display. */
 class OrluneAudioProcessorEditor : public juce::AudioProcessorEditor, public juce::Timer
 {
 public:
@@ -29,6 +33,12 @@ public:
     void resized() override;
     void timerCallback() override;
 
+    /** The size as a share of the design size, 1 at 960 x 640. */
+    float getScale() const noexcept;
+
+    /** Fixes the clock the knob trails fade by (a snapshot draws the same pixels each time). */
+    void setClock (velmora::orlune::ui::PhosphorLookAndFeel::Clock clock);
+
     /** Points the engine knobs and lanes at the selected engine's parameters (no-op when the
         engine has not changed since the last call). */
     void updateEngineParameterControls();
@@ -36,9 +46,14 @@ public:
 private:
     friend struct velmora::orlune::ui::UiTestAccess;
 
-    void paintBackground (juce::Graphics& g) const;
+    void layOutDesign();
+    static void paintBackground (juce::Graphics& g);
 
+    OrluneAudioProcessor& owner;
     velmora::orlune::ui::PhosphorLookAndFeel lookAndFeel;
+    /** Holds every panel, and the tooltips, at the design size; one scale transform shows it at
+        the editor's size. */
+    juce::Component design;
     juce::TooltipWindow tooltipWindow;
     velmora::orlune::ui::TransientCorePanel transientCore;
     velmora::orlune::ui::ResynthesisPanel resynthesis;

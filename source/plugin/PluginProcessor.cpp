@@ -71,6 +71,9 @@ void OrluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     editorFeed.publish (buffer,
                         { engine.getCycleIndex(), engine.getTransientActivity(), engine.getGainChange(), settings.bpm,
                           hostTempo.has_value() });
+
+    for (std::size_t i = 0; i < engine.getBlockTriggerCount(); ++i)
+        editorFeed.publishTrigger (engine.getBlockTriggerFrame (i), buffer.getNumSamples());
 }
 
 double OrluneAudioProcessor::getTailLengthSeconds() const

@@ -7,6 +7,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <optional>
 
 class OrluneAudioProcessor : public juce::AudioProcessor, private juce::Timer
@@ -45,6 +46,10 @@ public:
 
     /** What each block shows the editor. */
     velmora::orlune::plugin::EditorFeed editorFeed;
+
+    /** The editor's size as a share of its design size (1 = 960 x 640, 0.75 to 2): set by the
+        editor whenever it is resized, kept in the session state but not in presets. */
+    std::atomic<float> editorScale { 1.0f };
 
 private:
     static constexpr int tailPollMs = 250;

@@ -1,9 +1,11 @@
-// The session state blob of OrluneAudioProcessor: every parameter value and the current preset name.
+// The session state blob of OrluneAudioProcessor: every parameter value, the current preset name and
+// the editor's size.
 
 #include "plugin/PluginProcessor.h"
 #include "plugin/StateXmlCheck.h"
 
 #include "parameters/ParameterDefinitions.h"
+#include "ui/EditorLayout.h"
 
 #include <charconv>
 #include <cmath>
@@ -17,6 +19,7 @@ const juce::Identifier paramType { "PARAM" };
 const juce::Identifier idProperty { "id" };
 const juce::Identifier valueProperty { "value" };
 const juce::Identifier presetNameProperty { "currentPresetName" };
+const juce::Identifier editorScaleProperty { "editorScale" };
 
 /** False for an exponent of more than nine significant digits: the framework reads a value's
     exponent into a 32-bit integer without checking for overflow. */
@@ -123,6 +126,7 @@ void OrluneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
     state.setProperty (presetNameProperty, presetSession.currentName(), nullptr);
+    state.setProperty (editorScaleProperty, editorScale.load(), nullptr);
 
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -135,6 +139,13 @@ void OrluneAudioProcessor::setStateInformation (const void* data, int sizeInByte
         return;
 
     addMissingParameters (tree);
+
+    // The size belongs to the session, not to the parameters (presets are made from those): it
+    // leaves the tree here. A state saved before the editor could be resized opens it at 100 %.
+    const auto scale = tree[editorScaleProperty];
+    editorScale.store (velmora::orlune::ui::limitScale (isFiniteNumber (scale) ? static_cast<float> (scale) : 1.0f));
+    tree.removeProperty (editorScaleProperty, nullptr);
+
     apvts.replaceState (tree);
     reportRestoredValues();
 

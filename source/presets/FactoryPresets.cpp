@@ -200,6 +200,27 @@ const FactoryPresetDefinition* factoryPresetAt (int index) noexcept
     return &factoryPresetDefinitions[static_cast<std::size_t> (index)];
 }
 
+std::optional<int> findFactoryPreset (const juce::String& nameOrIndex)
+{
+    const auto text = nameOrIndex.trim();
+
+    // At most four digits: a longer number is out of range and would overflow getIntValue.
+    if (text.isNotEmpty() && text.containsOnly ("0123456789"))
+    {
+        const auto index = text.length() <= 4 ? text.getIntValue() : -1;
+        return factoryPresetAt (index) != nullptr ? std::optional<int> (index) : std::nullopt;
+    }
+
+    for (int i = 0; i < factoryPresetCount(); ++i)
+    {
+        const auto& name = factoryPresetAt (i)->name;
+        if (juce::String::fromUTF8 (name.data(), static_cast<int> (name.size())).equalsIgnoreCase (text))
+            return i;
+    }
+
+    return std::nullopt;
+}
+
 bool applyFactoryPreset (juce::AudioProcessorValueTreeState& state, int index)
 {
     const auto* preset = factoryPresetAt (index);

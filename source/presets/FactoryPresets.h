@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace velmora::orlune::presets
@@ -39,6 +40,11 @@ int factoryPresetCount() noexcept;
 
 /** The built-in preset at index, or nullptr when index is outside 0..factoryPresetCount() - 1. */
 const FactoryPresetDefinition* factoryPresetAt (int index) noexcept;
+
+/** The index of the factory preset named nameOrIndex in any case, or given by its index (decimal
+    digits); surrounding white space is ignored. Nothing for an unknown name or an index out of
+    range. */
+std::optional<int> findFactoryPreset (const juce::String& nameOrIndex);
 
 /** Resets every parameter of the catalogue to its default, then writes the preset's overrides, each
     through the host parameter so the host is notified. Returns false, writing nothing, for an index

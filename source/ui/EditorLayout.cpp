@@ -1,6 +1,7 @@
 #include "ui/EditorLayout.h"
 
 #include <array>
+#include <cmath>
 #include <tuple>
 #include <utility>
 
@@ -54,6 +55,18 @@ std::pair<Bounds, Bounds> lanePair (Bounds band, int width, int height)
 Bounds sectionHeaderBelow (const Bounds& inner, int y) { return { inner.getX(), y, inner.getWidth(), 18 }; }
 
 } // namespace
+
+float limitScale (float scale) noexcept
+{
+    return std::isfinite (scale) ? juce::jlimit (minimumScale, maximumScale, scale) : 1.0f;
+}
+
+juce::Rectangle<int> scaledDesignBounds (float scale) noexcept
+{
+    const auto limited = limitScale (scale);
+    return { juce::roundToInt (static_cast<float> (designWidth) * limited),
+             juce::roundToInt (static_cast<float> (designHeight) * limited) };
+}
 
 WindowLayout layOutWindow (Bounds bounds)
 {
@@ -159,8 +172,15 @@ MasterOutputLayout layOutMasterOutput (Bounds column)
     MasterOutputLayout layout;
     auto inner = column.reduced (14, 34);
 
+    // Each section's header sits 4 px below the row above it, its row 22 px below that row.
+    const auto takeHeader = [&inner] (Bounds rowAbove)
+    {
+        inner.removeFromTop (22);
+        return sectionHeaderBelow (inner, rowAbove.getBottom() + 4);
+    };
+
     // Mix and output gain: knobs of at most 86 px over their labels.
-    const auto outputRow = inner.removeFromTop (112);
+    const auto outputRow = inner.removeFromTop (104);
     const auto outputCells = splitRow<2> (outputRow);
     const auto outputKnob = [&outputRow] (Bounds cell) -> KnobBounds
     {
@@ -169,11 +189,10 @@ MasterOutputLayout layOutMasterOutput (Bounds column)
     };
     layout.mix = outputKnob (outputCells[0]);
     layout.outputGain = outputKnob (outputCells[1]);
-    layout.envHeader = sectionHeaderBelow (inner, outputRow.getBottom() + 16);
 
     // The envelope faders: a 30 px track centred in each cell over its label.
-    inner.removeFromTop (34);
-    const auto faderRow = inner.removeFromTop (96);
+    layout.envHeader = takeHeader (outputRow);
+    const auto faderRow = inner.removeFromTop (76);
     const auto faderCells = splitRow<3> (faderRow);
     const auto fader = [] (Bounds cell) -> KnobBounds
     {
@@ -185,13 +204,25 @@ MasterOutputLayout layOutMasterOutput (Bounds column)
     layout.envSensitivity = fader (faderCells[0]);
     layout.envAttack = fader (faderCells[1]);
     layout.envRelease = fader (faderCells[2]);
-    layout.meterHeader = sectionHeaderBelow (inner, faderRow.getBottom() + 14);
 
-    inner.removeFromTop (32);
+    // Hit detection, next to the input meter that shows its triggers: two knobs, then the lamp
+    // over the focus box, whose label lines up with the knobs' labels.
+    layout.hitHeader = takeHeader (faderRow);
+    const auto hitRow = inner.removeFromTop (80);
+    const auto hitCells = splitRow<3> (hitRow);
+    layout.hitSensitivity = knobCell (hitCells[0]);
+    layout.layerDynamics = knobCell (hitCells[1]);
+    auto focusCell = hitCells[2].reduced (4, 0);
+    layout.focusLabel = focusCell.removeFromBottom (18);
+    layout.triggerLamp = focusCell.removeFromTop (30).withSizeKeepingCentre (12, 12);
+    layout.focusBox = focusCell.removeFromTop (22);
+
+    layout.meterHeader = takeHeader (hitRow);
     auto meters = inner.reduced (2, 0);
-    layout.inputMeter = meters.removeFromTop (82);
-    meters.removeFromTop (8);
-    layout.outputMeter = meters.removeFromTop (82);
+    const auto meterHeight = (meters.getHeight() - 6) / 2;
+    layout.inputMeter = meters.removeFromTop (meterHeight);
+    meters.removeFromTop (6);
+    layout.outputMeter = meters.removeFromTop (meterHeight);
     return layout;
 }
 

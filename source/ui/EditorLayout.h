@@ -9,6 +9,18 @@
 namespace velmora::orlune::ui
 {
 
+/** The size everything is laid out at (100 %), and the range of sizes the editor takes. */
+constexpr int designWidth = 960;
+constexpr int designHeight = 640;
+constexpr float minimumScale = 0.75f;
+constexpr float maximumScale = 2.0f;
+
+/** scale limited to [0.75, 2]; 1 (the design size) for anything that is not a finite number. */
+float limitScale (float scale) noexcept;
+
+/** The editor's size at scale (limited first), rounded to whole pixels. */
+juce::Rectangle<int> scaledDesignBounds (float scale) noexcept;
+
 /** A knob or fader with the label strip under it. */
 struct KnobBounds
 {
@@ -67,12 +79,16 @@ struct ResynthesisLayout
 
 ResynthesisLayout layOutResynthesis (juce::Rectangle<int> column);
 
-/** The right column: mix and output gain, the envelope faders, then the meters. */
+/** The right column: mix and output gain, the envelope faders, the hit detection's controls (two
+    knobs, the focus box over its label and the trigger lamp above it), then the meters. */
 struct MasterOutputLayout
 {
     KnobBounds mix, outputGain;
     juce::Rectangle<int> envHeader;
     KnobBounds envSensitivity, envAttack, envRelease;
+    juce::Rectangle<int> hitHeader;
+    KnobBounds hitSensitivity, layerDynamics;
+    juce::Rectangle<int> triggerLamp, focusBox, focusLabel;
     juce::Rectangle<int> meterHeader, inputMeter, outputMeter;
 };
 

@@ -24,18 +24,26 @@ WaveformSparklineComponent::ActivitySource gainChangeOverlay (WaveformSparklineC
 MasterOutputPanel::MasterOutputPanel (juce::AudioProcessorValueTreeState& state, MeterSources sources)
     : ColumnPanel ("MASTER OUTPUT"), mix (state, "dry_wet"), outputGain (state, "output_gain"),
       envSensitivity (state, "env_sens"), envAttack (state, "env_attack"), envRelease (state, "env_release"),
+      hitSensitivity (state, "det_sens"), layerDynamics (state, "syn_dynamics"), hitFocus (state, "det_focus"),
+      triggerLamp (std::move (sources.triggered)),
       inputMeter ("IN", std::move (sources.input), theme::phosphorHot, std::move (sources.transientActivity),
-                  theme::phosphor),
+                  theme::phosphor, std::move (sources.triggerMarks)),
       outputMeter ("OUT", std::move (sources.output), theme::accentBright,
                    gainChangeOverlay (std::move (sources.gainChange)), theme::accent)
 {
-    for (auto* knob : { &mix, &outputGain, &envSensitivity, &envAttack, &envRelease })
+    for (auto* knob : { &mix, &outputGain, &envSensitivity, &envAttack, &envRelease, &hitSensitivity, &layerDynamics })
         knob->addTo (*this);
+
+    hitFocus.label.setJustificationType (juce::Justification::centred);
+    addAndMakeVisible (hitFocus.label);
+    addAndMakeVisible (hitFocus.box);
+    triggerLamp.setTooltip ("Lights when a hit triggers the layer; the input meter marks where it fell.");
+    addAndMakeVisible (triggerLamp);
 
     for (auto* fader : { &envSensitivity, &envAttack, &envRelease })
         styleFader (fader->slider, juce::Slider::LinearVertical);
 
-    inputMeter.setTooltip ("Input level meter with transient activity overlay.");
+    inputMeter.setTooltip ("Input level meter with transient activity overlay and a line at each trigger.");
     addAndMakeVisible (inputMeter);
     outputMeter.setTooltip ("Output level meter with gain-change overlay.");
     addAndMakeVisible (outputMeter);
@@ -45,6 +53,7 @@ void MasterOutputPanel::paint (juce::Graphics& g)
 {
     ColumnPanel::paint (g);
     drawSectionHeader (g, envHeader, "ENV");
+    drawSectionHeader (g, hitHeader, "HIT");
     drawSectionHeader (g, meterHeader, "METER");
 }
 
@@ -58,6 +67,13 @@ void MasterOutputPanel::resized()
     envSensitivity.setBounds (layout.envSensitivity);
     envAttack.setBounds (layout.envAttack);
     envRelease.setBounds (layout.envRelease);
+
+    hitHeader = layout.hitHeader;
+    hitSensitivity.setBounds (layout.hitSensitivity);
+    layerDynamics.setBounds (layout.layerDynamics);
+    triggerLamp.setBounds (layout.triggerLamp);
+    hitFocus.box.setBounds (layout.focusBox);
+    hitFocus.label.setBounds (layout.focusLabel);
     meterHeader = layout.meterHeader;
 
     inputMeter.setBounds (layout.inputMeter);

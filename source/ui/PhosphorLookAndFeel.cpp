@@ -162,10 +162,8 @@ void drawKnobBody (juce::Graphics& g, const KnobGeometry& knob)
 }
 
 void drawTrail (juce::Graphics& g, const KnobGeometry& knob, const PhosphorSlider& slider, float startAngle,
-                float endAngle, juce::Colour valueColour)
+                float endAngle, juce::Colour valueColour, double now)
 {
-    const auto now = juce::Time::getMillisecondCounterHiRes();
-
     for (const auto& point : slider.getTrail())
     {
         if (! PhosphorSlider::isTrailPointVisible (point, now))
@@ -203,6 +201,8 @@ float glyphWidth (const juce::Font& font, const juce::String& text)
     glyphs.addLineOfText (font, text, 0.0f, 0.0f);
     return glyphs.getBoundingBox (0, -1, true).getWidth();
 }
+
+void PhosphorLookAndFeel::setClock (Clock newClock) { clock = std::move (newClock); }
 
 PhosphorLookAndFeel::PhosphorLookAndFeel()
 {
@@ -319,7 +319,8 @@ void PhosphorLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int
         drawArc (g, knob.centre, knob.arcRadius, rotaryStartAngle, valueAngle, valueColour, knob.pick (3.4f, 2.8f));
 
     if (phosphorSlider != nullptr)
-        drawTrail (g, knob, *phosphorSlider, rotaryStartAngle, rotaryEndAngle, valueColour);
+        drawTrail (g, knob, *phosphorSlider, rotaryStartAngle, rotaryEndAngle, valueColour,
+                   clock ? clock() : juce::Time::getMillisecondCounterHiRes());
 
     drawNeedleAndTip (g, knob, valueAngle);
 }

@@ -2,16 +2,24 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace velmora::orlune::ui
 {
 
 /** The phosphor look: glowing rotary knobs with fading trails, round or rounded buttons, toggles
     with a lettered switch, dark combo boxes and word-wrapped tooltips. Everything else is drawn by
-    juce::LookAndFeel_V4. Keeps no state between calls. */
+    juce::LookAndFeel_V4. Keeps no state between calls; the trails fade by a clock that can be
+    fixed, so a picture of the same state draws the same pixels. */
 class PhosphorLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
+    /** Milliseconds on the scale of juce::Time::getMillisecondCounterHiRes, which is the default. */
+    using Clock = std::function<double()>;
+
     PhosphorLookAndFeel();
+
+    void setClock (Clock newClock);
 
     void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
                                bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
@@ -28,6 +36,9 @@ public:
     juce::Rectangle<int> getTooltipBounds (const juce::String& tipText, juce::Point<int> screenPosition,
                                            juce::Rectangle<int> parentArea) override;
     void drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height) override;
+
+private:
+    Clock clock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PhosphorLookAndFeel)
 };

@@ -11,7 +11,9 @@ namespace velmora::orlune::ui
 PhosphorSlider::PhosphorSlider() : juce::Slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::TextBoxBelow)
 {
     setTextBoxStyle (juce::Slider::TextBoxBelow, false, 76, 16);
-    setRotaryParameters (juce::MathConstants<float>::pi * 0.75f, juce::MathConstants<float>::pi * 2.25f, true);
+    // Angles run clockwise from twelve o'clock: the travel goes from 7:30 over the top to 4:30,
+    // the gap sits at the bottom and a centred value points straight up.
+    setRotaryParameters (juce::MathConstants<float>::pi * 1.25f, juce::MathConstants<float>::pi * 2.75f, true);
     setColour (juce::Slider::rotarySliderFillColourId, theme::accent);
     setColour (juce::Slider::rotarySliderOutlineColourId, theme::accentDim);
     setColour (juce::Slider::thumbColourId, theme::text);

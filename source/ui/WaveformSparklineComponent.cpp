@@ -75,9 +75,9 @@ struct SparklineGeometry
 
 WaveformSparklineComponent::WaveformSparklineComponent (juce::String labelText, WaveformSource waveform,
                                                         juce::Colour wave, ActivitySource activity,
-                                                        juce::Colour activityTint)
+                                                        juce::Colour activityTint, MarkSource marksFrom)
     : label (std::move (labelText)), waveformSource (std::move (waveform)), activitySource (std::move (activity)),
-      waveColour (wave), activityColour (activityTint)
+      markSource (std::move (marksFrom)), waveColour (wave), activityColour (activityTint)
 {
     startTimer (timerIntervalMs);
 }
@@ -102,7 +102,25 @@ void WaveformSparklineComponent::timerCallback()
     updateDisplay (waveformSource ? waveformSource() : std::array<float, numPoints> {});
     updateActivity();
     updateColumns();
+    updateMarks();
     repaint();
+}
+
+void WaveformSparklineComponent::updateMarks()
+{
+    for (auto& mark : marks)
+        mark = mark * markFadePerTick < 0.02f ? 0.0f : mark * markFadePerTick;
+
+    if (! markSource)
+        return;
+
+    Marks positions {};
+    const auto count = juce::jlimit (0, maxMarksPerTick, markSource (positions));
+    for (int i = 0; i < count; ++i)
+    {
+        const auto position = juce::jlimit (0.0f, 1.0f, positions[static_cast<size_t> (i)]);
+        marks[static_cast<size_t> (juce::roundToInt (position * static_cast<float> (lastColumn)))] = 1.0f;
+    }
 }
 
 void WaveformSparklineComponent::updateDisplay (const std::array<float, numPoints>& snapshot)
@@ -182,6 +200,15 @@ void WaveformSparklineComponent::paint (juce::Graphics& g)
                 juce::jlimit (1, numRows, static_cast<int> (std::ceil (rowCount * columns[static_cast<size_t> (j)])));
             g.setColour (peakColour.withAlpha (0.22f + 0.54f * glow));
             g.fillRect (geometry.cell (j, peakRow));
+        }
+
+        if (const auto mark = marks[static_cast<size_t> (j)]; mark > 0.0f)
+        {
+            const auto top = geometry.cell (j, numRows);
+            const auto bottom = geometry.cell (j, 1);
+            g.setColour (activityColour.brighter (0.6f).withAlpha (0.35f + 0.6f * mark));
+            g.fillRect (
+                juce::Rectangle<float> (top.getCentreX() - 0.6f, top.getY(), 1.2f, bottom.getBottom() - top.getY()));
         }
     }
 }

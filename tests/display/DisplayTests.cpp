@@ -2,6 +2,7 @@
 // They skip themselves without a display; ctest runs them under Xvfb when it is installed.
 
 #include "support/HostedPlugin.h"
+#include "ui/EditorLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ void waitAWhile (int milliseconds) { juce::Thread::sleep (milliseconds); }
 
 } // namespace
 
-TEST (DisplayHostedEditor, OpensAtItsSizeAndClosesRepeatedlyWhileProcessing)
+TEST (DisplayHostedEditor, OpensAtItsLastSizeResizesAndClosesRepeatedlyWhileProcessing)
 {
     if (! hasDisplay())
         GTEST_SKIP() << "no X display";
@@ -54,20 +55,29 @@ TEST (DisplayHostedEditor, OpensAtItsSizeAndClosesRepeatedlyWhileProcessing)
             }
         });
 
-    for (int round = 0; round < 12; ++round)
+    // Each round opens the editor at the size the last one was left at, resizes it the way a host
+    // does and closes it: 75, 100, 150 and 200 % in turn.
+    constexpr float scales[] { 0.75f, 1.0f, 1.5f, 2.0f };
+    auto expected = velmora::orlune::ui::scaledDesignBounds (1.0f);
+    for (int round = 0; round < 100; ++round)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
-        EXPECT_EQ (editor->getWidth(), 960);
-        EXPECT_EQ (editor->getHeight(), 640);
+        EXPECT_EQ (editor->getLocalBounds(), expected) << "round " << round;
 
         juce::DocumentWindow window ("Orlune", juce::Colours::black, 0);
         window.setContentNonOwned (editor.get(), true);
         window.setVisible (true);
-        waitAWhile (120);
+        waitAWhile (10);
+
+        expected = velmora::orlune::ui::scaledDesignBounds (scales[round % 4]);
+        editor->setSize (expected.getWidth(), expected.getHeight());
+        waitAWhile (10);
+        EXPECT_EQ (editor->getLocalBounds(), expected) << "round " << round;
+
         window.clearContentComponent();
         editor.reset();
-        waitAWhile (20);
+        waitAWhile (10);
     }
 
     running = false;

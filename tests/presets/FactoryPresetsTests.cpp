@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -45,6 +46,24 @@ TEST (FactoryPresetTable, NamesInIndexOrder)
 
     for (const int outside : { -1, 9, INT_MIN, INT_MAX })
         EXPECT_EQ (presets::factoryPresetAt (outside), nullptr) << outside;
+}
+
+TEST (FactoryPresetTable, FoundByNameInAnyCaseOrByIndex)
+{
+    for (const auto& [text, expected] :
+         std::initializer_list<std::pair<const char*, std::optional<int>>> { { "Punchy Drums", 1 },
+                                                                             { "punchy drums", 1 },
+                                                                             { "  EVOLVING texture ", 8 },
+                                                                             { "0", 0 },
+                                                                             { "8", 8 },
+                                                                             { " 08 ", 8 },
+                                                                             { "9", std::nullopt },
+                                                                             { "99999999999", std::nullopt },
+                                                                             { "-1", std::nullopt },
+                                                                             { "1.5", std::nullopt },
+                                                                             { "Punchy", std::nullopt },
+                                                                             { "", std::nullopt } })
+        EXPECT_EQ (presets::findFactoryPreset (text), expected) << "\"" << text << "\"";
 }
 
 TEST (FactoryPresetTable, EveryOverrideIsAnInRangeCatalogueValueListedOnce)

@@ -24,9 +24,10 @@ struct UiTestAccess
         auto& left = editor.transientCore;
         auto& centre = editor.resynthesis;
         auto& right = editor.masterOutput;
-        return { &left.attack,        &left.sustain,         &left.bodyGain,   &left.bodyTilt,   &left.bodyDamp,
-                 &centre.engineKnobA, &centre.engineKnobB,   &centre.level,    &centre.decay,    &right.mix,
-                 &right.outputGain,   &right.envSensitivity, &right.envAttack, &right.envRelease };
+        return { &left.attack,     &left.sustain,       &left.bodyGain,        &left.bodyTilt,
+                 &left.bodyDamp,   &centre.engineKnobA, &centre.engineKnobB,   &centre.level,
+                 &centre.decay,    &right.mix,          &right.outputGain,     &right.envSensitivity,
+                 &right.envAttack, &right.envRelease,   &right.hitSensitivity, &right.layerDynamics };
     }
 
     /** The knob or fader attached to parameterId. */
@@ -49,6 +50,10 @@ struct UiTestAccess
     static ParameterChoice& cycleMode (Editor& editor) { return editor.resynthesis.cycleMode; }
     static ParameterChoice& cycleHold (Editor& editor) { return editor.resynthesis.cycleHold; }
     static juce::ToggleButton& cycleSwitch (Editor& editor) { return editor.resynthesis.cycleSwitch.button; }
+    static ParameterChoice& hitFocus (Editor& editor) { return editor.masterOutput.hitFocus; }
+    static TriggerLamp& triggerLamp (Editor& editor) { return editor.masterOutput.triggerLamp; }
+    /** The component that holds the panels at the design size. */
+    static juce::Component& design (Editor& editor) { return editor.design; }
 
     static MotionLaneComponent& lane (Editor& editor, dsp::MotionLane lane)
     {
@@ -117,6 +122,10 @@ struct UiTestAccess
     }
     static float smoothedLevel (const WaveformSparklineComponent& meter) { return meter.smoothedLevel; }
     static float smoothedActivity (const WaveformSparklineComponent& meter) { return meter.smoothedActivity; }
+    static float mark (const WaveformSparklineComponent& meter, int column)
+    {
+        return meter.marks.at (static_cast<size_t> (column));
+    }
 };
 
 /** A mouse event at a position in the component, as the framework would deliver it. */

@@ -140,12 +140,11 @@ TEST (PhosphorLookAndFeel, KnobShowsTheValueArcOnlyAboveItsMinimum)
 {
     PhosphorLookAndFeel lookAndFeel;
     PhosphorSlider slider;
-    const auto start = juce::MathConstants<float>::pi * 0.75f;
-    const auto end = juce::MathConstants<float>::pi * 2.25f;
+    const auto [start, end, stops] = slider.getRotaryParameters();
 
     // A standard knob in 100 x 100 has its centre at (50, 50) and its arc at radius 24, so the
-    // top of the arc (twelve o'clock, three quarters of the travel) covers pixel (50, 26).
-    const auto redAtTopOfArc = [&] (float position)
+    // top of the arc (twelve o'clock, half of the travel) covers pixel (50, 26).
+    const auto redAtTopOfArc = [&, start = start, end = end] (float position)
     {
         Canvas canvas (100, 100);
         lookAndFeel.drawRotarySlider (canvas.graphics, 0, 0, 100, 100, position, start, end, slider);
@@ -154,19 +153,49 @@ TEST (PhosphorLookAndFeel, KnobShowsTheValueArcOnlyAboveItsMinimum)
 
     EXPECT_EQ (redAtTopOfArc (0.0f), theme::accentDim.getRed());
     EXPECT_EQ (redAtTopOfArc (0.001f), theme::accentDim.getRed());
-    EXPECT_EQ (redAtTopOfArc (0.5f), theme::accentDim.getRed());
+    EXPECT_EQ (redAtTopOfArc (0.4f), theme::accentDim.getRed());
+    EXPECT_EQ (redAtTopOfArc (0.6f), theme::accent.getRed());
     EXPECT_EQ (redAtTopOfArc (1.0f), theme::accent.getRed());
+}
+
+TEST (PhosphorLookAndFeel, KnobTravelsFromSevenThirtyOverTheTopToFourThirty)
+{
+    PhosphorLookAndFeel lookAndFeel;
+    PhosphorSlider slider;
+    const auto [start, end, stops] = slider.getRotaryParameters();
+    EXPECT_TRUE (stops);
+
+    // The tip is a dot of the text colour on the arc (radius 24 around (50, 50) for a standard knob
+    // in 100 x 100); the needle points the same way from the centre, 4 to 12 px out. The clock
+    // angle is in degrees clockwise from twelve o'clock; 270 degrees of travel.
+    for (const auto& [position, clock, degrees] : { std::tuple { 0.0f, "7:30", 225.0f },
+                                                    { 1.0f / 6.0f, "9:00", 270.0f },
+                                                    { 0.5f, "12:00", 360.0f },
+                                                    { 5.0f / 6.0f, "3:00", 450.0f },
+                                                    { 1.0f, "4:30", 495.0f } })
+    {
+        Canvas canvas (100, 100);
+        lookAndFeel.drawRotarySlider (canvas.graphics, 0, 0, 100, 100, position, start, end, slider);
+        const auto angle = juce::degreesToRadians (degrees);
+        const auto at = [&canvas, angle = angle] (float radius)
+        {
+            return canvas.image.getPixelAt (juce::roundToInt (50.0f + radius * std::sin (angle)),
+                                            juce::roundToInt (50.0f - radius * std::cos (angle)));
+        };
+
+        EXPECT_EQ (at (24.0f), theme::text) << clock;
+        EXPECT_GT (at (9.0f).getBrightness(), at (-9.0f).getBrightness() + 0.15f) << clock << ": the needle";
+    }
 }
 
 TEST (PhosphorLookAndFeel, LargeKnobsDrawAWiderArc)
 {
     PhosphorLookAndFeel lookAndFeel;
     PhosphorSlider slider;
-    const auto start = juce::MathConstants<float>::pi * 0.75f;
-    const auto end = juce::MathConstants<float>::pi * 2.25f;
+    const auto [start, end, stops] = slider.getRotaryParameters();
 
     // In 100 x 100 a large knob has D = 48 and its arc at radius 33, a standard one at radius 24.
-    const auto alphaAtTop = [&] (KnobStyle style, int y)
+    const auto alphaAtTop = [&, start = start, end = end] (KnobStyle style, int y)
     {
         slider.setKnobStyle (style);
         Canvas canvas (100, 100);

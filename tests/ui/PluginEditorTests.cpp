@@ -92,14 +92,21 @@ TEST_F (EditorLayout, ControlsSitWhereTheLayoutPutsThemAt960By640)
         { "Mix label", &knob ("dry_wet").label, { 737, 202, 86, 18 } },
         { "output Gain knob", &knob ("output_gain").slider, { 833, 116, 86, 86 } },
         { "output Gain label", &knob ("output_gain").label, { 833, 202, 86, 18 } },
-        { "Sens fader", &knob ("env_sens").slider, { 749, 267, 30, 68 } },
-        { "Sens label", &knob ("env_sens").label, { 736, 340, 56, 18 } },
-        { "Atk fader", &knob ("env_attack").slider, { 813, 267, 30, 68 } },
-        { "Atk label", &knob ("env_attack").label, { 800, 340, 56, 18 } },
-        { "Rel fader", &knob ("env_release").slider, { 877, 267, 30, 68 } },
-        { "Rel label", &knob ("env_release").label, { 864, 340, 56, 18 } },
-        { "input meter", &Access::inputMeter (e), { 734, 390, 188, 82 } },
-        { "output meter", &Access::outputMeter (e), { 734, 480, 188, 76 } },
+        { "Sens fader", &knob ("env_sens").slider, { 749, 247, 30, 48 } },
+        { "Sens label", &knob ("env_sens").label, { 736, 300, 56, 18 } },
+        { "Atk fader", &knob ("env_attack").slider, { 813, 247, 30, 48 } },
+        { "Atk label", &knob ("env_attack").label, { 800, 300, 56, 18 } },
+        { "Rel fader", &knob ("env_release").slider, { 877, 247, 30, 48 } },
+        { "Rel label", &knob ("env_release").label, { 864, 300, 56, 18 } },
+        { "hit Sens knob", &knob ("det_sens").slider, { 737, 340, 54, 62 } },
+        { "hit Sens label", &knob ("det_sens").label, { 737, 402, 54, 18 } },
+        { "Dyn knob", &knob ("syn_dynamics").slider, { 801, 340, 54, 62 } },
+        { "Dyn label", &knob ("syn_dynamics").label, { 801, 402, 54, 18 } },
+        { "trigger lamp", &Access::triggerLamp (e), { 886, 349, 12, 12 } },
+        { "Focus box", &Access::hitFocus (e).box, { 864, 370, 56, 22 } },
+        { "Focus label", &Access::hitFocus (e).label, { 864, 402, 56, 18 } },
+        { "input meter", &Access::inputMeter (e), { 734, 442, 188, 54 } },
+        { "output meter", &Access::outputMeter (e), { 734, 502, 188, 54 } },
     };
 
     for (const auto& c : cases)
@@ -127,7 +134,7 @@ TEST_F (EditorLayout, HiddenEngineComboAndVisibleControls)
     EXPECT_TRUE (Access::knob (e, "env_release").slider.isVisible());
     EXPECT_EQ (Access::knob (e, "env_release").slider.getSliderStyle(), juce::Slider::LinearVertical);
 
-    // The editor holds the fourteen knobs and faders, and no others.
+    // The editor holds the sixteen knobs and faders, and no others.
     std::vector<juce::Component*> sliders;
     const std::function<void (juce::Component&)> collect = [&] (juce::Component& parent)
     {
@@ -139,7 +146,7 @@ TEST_F (EditorLayout, HiddenEngineComboAndVisibleControls)
         }
     };
     collect (e);
-    EXPECT_EQ (sliders.size(), 14u);
+    EXPECT_EQ (sliders.size(), 16u);
     for (auto* knob : Access::knobs (e))
         EXPECT_NE (std::find (sliders.begin(), sliders.end(), &knob->slider), sliders.end()) << knob->parameterId();
 }
