@@ -32,21 +32,6 @@ juce::String factoryPresetList()
     return names.joinIntoString (", ");
 }
 
-std::optional<int> findFactoryPreset (const juce::String& text)
-{
-    const auto trimmed = text.trim();
-    if (trimmed.containsOnly ("0123456789") && trimmed.isNotEmpty())
-    {
-        const int index = trimmed.getIntValue();
-        return index < presets::factoryPresetCount() ? std::optional<int> (index) : std::nullopt;
-    }
-
-    for (int i = 0; i < presets::factoryPresetCount(); ++i)
-        if (factoryPresetName (i).equalsIgnoreCase (trimmed))
-            return i;
-    return std::nullopt;
-}
-
 /** The document's values that lie outside their parameters' ranges, each reported as --set reports
     it, with the value the processor holds now that the document is loaded. */
 juce::StringArray reportOutOfRangeValues (const OrluneAudioProcessor& processor, const juce::String& document)
@@ -99,7 +84,7 @@ juce::Result applyPresetArgument (OrluneAudioProcessor& processor, const juce::S
         return juce::Result::ok();
     }
 
-    if (const auto index = findFactoryPreset (preset))
+    if (const auto index = presets::findFactoryPreset (preset))
     {
         processor.setCurrentProgram (*index);
         applied.description = "\"" + factoryPresetName (*index) + "\"";
