@@ -1,4 +1,4 @@
-#include "dsp/AdditiveTransient.h"
+#include "dsp/generators/AdditiveTransient.h"
 
 #include "support/GeneratorTestSupport.h"
 

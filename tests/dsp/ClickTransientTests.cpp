@@ -1,4 +1,4 @@
-#include "dsp/ClickTransient.h"
+#include "dsp/generators/ClickTransient.h"
 
 #include "support/GeneratorTestSupport.h"
 

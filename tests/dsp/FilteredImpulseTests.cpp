@@ -1,4 +1,4 @@
-#include "dsp/FilteredImpulse.h"
+#include "dsp/generators/FilteredImpulse.h"
 
 #include "support/GeneratorTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "dsp/FilteredNoiseTransient.h"
+#include "dsp/generators/FilteredNoiseTransient.h"
 
 #include "support/GeneratorTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "dsp/FmTransient.h"
+#include "dsp/generators/FmTransient.h"
 
 #include "support/GeneratorTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "dsp/NoiseBurst.h"
+#include "dsp/generators/NoiseBurst.h"
 
 #include "support/GeneratorTestSupport.h"
 

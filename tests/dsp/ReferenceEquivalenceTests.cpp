@@ -1,17 +1,17 @@
 // The optimised generators, body processor and motion LFOs against the literal versions they replaced
-// (tests/dsp/reference): fed the same settings, triggers and input, every sample of every
+// (tests/support/reference): fed the same settings, triggers and input, every sample of every
 // sound must agree within 1e-5, at 44.1, 48 and 96 kHz and over the longest sounds the
 // settings allow, also while settings change during a sound as motion changes them.
 
-#include "dsp/AdditiveTransient.h"
 #include "dsp/BodyProcessor.h"
-#include "dsp/ClickTransient.h"
-#include "dsp/FilteredImpulse.h"
-#include "dsp/FilteredNoiseTransient.h"
-#include "dsp/FmTransient.h"
 #include "dsp/MotionLfo.h"
-#include "dsp/NoiseBurst.h"
-#include "dsp/WaveshapeTransient.h"
+#include "dsp/generators/AdditiveTransient.h"
+#include "dsp/generators/ClickTransient.h"
+#include "dsp/generators/FilteredImpulse.h"
+#include "dsp/generators/FilteredNoiseTransient.h"
+#include "dsp/generators/FmTransient.h"
+#include "dsp/generators/NoiseBurst.h"
+#include "dsp/generators/WaveshapeTransient.h"
 
 #include "support/reference/ReferenceAdditiveTransient.h"
 #include "support/reference/ReferenceBodyProcessor.h"

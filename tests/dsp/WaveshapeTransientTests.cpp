@@ -1,4 +1,4 @@
-#include "dsp/WaveshapeTransient.h"
+#include "dsp/generators/WaveshapeTransient.h"
 
 #include "support/GeneratorTestSupport.h"
 
