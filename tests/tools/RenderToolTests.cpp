@@ -24,7 +24,7 @@ namespace
 {
 
 // A private folder per test with helpers to write and read WAV files.
-class RenderToolTest : public ::testing::Test
+class RenderTool : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -108,7 +108,7 @@ RenderOptions parse (const juce::StringArray& arguments, juce::Result& result)
     return options;
 }
 
-TEST (RenderOptionsTests, ParsesEveryOption)
+TEST (RenderOptions, ParsesEveryOption)
 {
     juce::Result result = juce::Result::ok();
     const auto options = parse ({ "in.flac", "out/x.wav", "--preset", "FM Knock", "--set", "attack=3",
@@ -137,7 +137,7 @@ TEST (RenderOptionsTests, ParsesEveryOption)
     EXPECT_FALSE (demo.bpm.has_value());
 }
 
-TEST (RenderOptionsTests, RejectsMalformedArguments)
+TEST (RenderOptions, RejectsMalformedArguments)
 {
     struct Case
     {
@@ -167,7 +167,7 @@ TEST (RenderOptionsTests, RejectsMalformedArguments)
     }
 }
 
-TEST (ProcessorSetupTests, ResolvesFactoryPresetsByNameOrIndex)
+TEST (ProcessorSetup, ResolvesFactoryPresetsByNameOrIndex)
 {
     const auto cwd = juce::File::getCurrentWorkingDirectory();
     OrluneAudioProcessor processor;
@@ -189,7 +189,7 @@ TEST (ProcessorSetupTests, ResolvesFactoryPresetsByNameOrIndex)
     EXPECT_EQ (processor.presetSession.currentName(), "Cycle Sketch");
 }
 
-TEST (ProcessorSetupTests, SetsParametersInPlainUnitsAndExplainsRefusals)
+TEST (ProcessorSetup, SetsParametersInPlainUnitsAndExplainsRefusals)
 {
     OrluneAudioProcessor processor;
     const auto value = [&] (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); };
@@ -230,7 +230,7 @@ TEST (ProcessorSetupTests, SetsParametersInPlainUnitsAndExplainsRefusals)
     EXPECT_EQ (value ("syn_engine"), 4.0f);
 }
 
-TEST (ProcessorSetupTests, PlayHeadTempoReachesTheProcessor)
+TEST (ProcessorSetup, PlayHeadTempoReachesTheProcessor)
 {
     OrluneAudioProcessor processor;
     FixedTempoPlayHead playHead (97.5);
@@ -246,7 +246,7 @@ TEST (ProcessorSetupTests, PlayHeadTempoReachesTheProcessor)
     EXPECT_FLOAT_EQ (processor.editorFeed.snapshot().readings.bpm, 97.5f);
 }
 
-TEST_F (RenderToolTest, RefusesUnreadableInputsAndTheInputAsOutput)
+TEST_F (RenderTool, RefusesUnreadableInputsAndTheInputAsOutput)
 {
     file ("notes.wav").replaceWithText ("not audio");
     const auto input = writeDrums ("in.wav", 2);
@@ -277,7 +277,7 @@ TEST_F (RenderToolTest, RefusesUnreadableInputsAndTheInputAsOutput)
     EXPECT_FALSE (file ("out.wav").exists());
 }
 
-TEST_F (RenderToolTest, BadPresetOrSettingLeavesNoOutput)
+TEST_F (RenderTool, BadPresetOrSettingLeavesNoOutput)
 {
     writeDrums ("in.wav", 2);
     auto options = optionsFor ("in.wav", "out.wav");
@@ -293,7 +293,7 @@ TEST_F (RenderToolTest, BadPresetOrSettingLeavesNoOutput)
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
 }
 
-TEST_F (RenderToolTest, MonoStaysMonoUnlessStereoIsAsked)
+TEST_F (RenderTool, MonoStaysMonoUnlessStereoIsAsked)
 {
     const auto input = writeDrums ("mono.wav", 1, 44100.0);
     const auto dry = readWav (input);
@@ -331,7 +331,7 @@ TEST_F (RenderToolTest, MonoStaysMonoUnlessStereoIsAsked)
     EXPECT_GT (stereo.buffer.getMagnitude (0, 0, stereo.buffer.getNumSamples()), 0.1f);
 }
 
-TEST_F (RenderToolTest, StereoRenderMatchesTheProcessorRunBlockByBlock)
+TEST_F (RenderTool, StereoRenderMatchesTheProcessorRunBlockByBlock)
 {
     const auto input = writeDrums ("in.wav", 2, 48000.0);
     auto options = optionsFor ("in.wav", "out.wav");
@@ -366,7 +366,7 @@ TEST_F (RenderToolTest, StereoRenderMatchesTheProcessorRunBlockByBlock)
     EXPECT_GT (summary.outputLevels.getPeak(), 0.0f);
 }
 
-TEST_F (RenderToolTest, PresetFileIsAppliedLikeTheFactoryPresetItWasSavedFrom)
+TEST_F (RenderTool, PresetFileIsAppliedLikeTheFactoryPresetItWasSavedFrom)
 {
     writeDrums ("in.wav", 2);
     OrluneAudioProcessor source;
@@ -393,7 +393,7 @@ TEST_F (RenderToolTest, PresetFileIsAppliedLikeTheFactoryPresetItWasSavedFrom)
     EXPECT_TRUE (renderFile (fromFile, {}, summary).failed());
 }
 
-TEST_F (RenderToolTest, DemoWritesAFiniteAudibleRenderAndItsDryGroove)
+TEST_F (RenderTool, DemoWritesAFiniteAudibleRenderAndItsDryGroove)
 {
     RenderOptions options;
     options.demo = true;
@@ -422,7 +422,7 @@ TEST_F (RenderToolTest, DemoWritesAFiniteAudibleRenderAndItsDryGroove)
     EXPECT_EQ (summary.input, file ("demo/orlune-demo-dry.wav"));
 }
 
-TEST_F (RenderToolTest, AKickLoopReportsEveryKick)
+TEST_F (RenderTool, AKickLoopReportsEveryKick)
 {
     // Eight kicks at -12 dBFS, each rising over 2 ms: too soft an attack for the transient core's
     // own onset flag, but every one a hit.
@@ -442,7 +442,7 @@ TEST_F (RenderToolTest, AKickLoopReportsEveryKick)
     EXPECT_EQ (summary.transients, 8);
 }
 
-TEST_F (RenderToolTest, CommandLineReportsErrorsWithNonZeroExitAndSummarisesSuccess)
+TEST_F (RenderTool, CommandLineReportsErrorsWithNonZeroExitAndSummarisesSuccess)
 {
     writeDrums ("in.wav", 2);
     std::ostringstream out, err;
