@@ -22,64 +22,13 @@ inline constexpr double retriggerGuardSeconds = 0.005;
 /** A host's change of a gain or the mix glides over this time instead of stepping at the block edge. */
 inline constexpr double rampSeconds = 0.02;
 
-template <typename Synth>
-void applySynthParametersForType (Synth& synth, SynthType type, const ModulatedParameters& p)
-{
-    switch (type)
-    {
-        case SynthType::Noise: synth.setNoiseDuration (p.noiseDuration); break;
-        case SynthType::Impulse:
-            synth.setImpulseFrequency (p.impulseFrequency);
-            synth.setImpulseResonance (p.impulseResonance);
-            break;
-        case SynthType::Fm:
-            synth.setFmRatio (p.fmRatio);
-            synth.setFmIndex (p.fmIndex);
-            break;
-        case SynthType::Waveshape:
-            synth.setWaveshapeDrive (p.waveshapeDrive);
-            synth.setWaveshapeTone (p.waveshapeTone);
-            break;
-        case SynthType::Additive:
-            synth.setAdditiveBrightness (p.additiveBrightness);
-            synth.setAdditiveInharmonicity (p.additiveInharmonicity);
-            break;
-        case SynthType::Air:
-            synth.setAirCenterFrequency (p.airFrequency);
-            synth.setAirBandwidth (p.airBandwidth);
-            break;
-        case SynthType::Click:
-            synth.setClickPitch (p.clickPitch);
-            synth.setClickSweep (p.clickSweep);
-            break;
-    }
-}
-
-template <typename Synth>
-void applyAllSynthParameters (Synth& synth, const ModulatedParameters& p)
-{
-    synth.setNoiseDuration (p.noiseDuration);
-    synth.setImpulseFrequency (p.impulseFrequency);
-    synth.setImpulseResonance (p.impulseResonance);
-    synth.setFmRatio (p.fmRatio);
-    synth.setFmIndex (p.fmIndex);
-    synth.setWaveshapeDrive (p.waveshapeDrive);
-    synth.setWaveshapeTone (p.waveshapeTone);
-    synth.setAdditiveBrightness (p.additiveBrightness);
-    synth.setAdditiveInharmonicity (p.additiveInharmonicity);
-    synth.setAirCenterFrequency (p.airFrequency);
-    synth.setAirBandwidth (p.airBandwidth);
-    synth.setClickPitch (p.clickPitch);
-    synth.setClickSweep (p.clickSweep);
-}
-
 inline float slotValue (float base, float amount, ValueRange range)
 {
     return std::clamp (base + amount * (range.maximum - range.minimum), range.minimum, range.maximum);
 }
 
 /** The parameters moved by the lanes' values at their current phase, without advancing them. */
-template <typename Lfo>
+template <typename Synth, typename Lfo>
 ModulatedParameters modulatedParameters (const std::array<Lfo, motionLaneCount>& lanes, const ModulatedParameters& base,
                                          float envScale)
 {
@@ -96,22 +45,11 @@ ModulatedParameters modulatedParameters (const std::array<Lfo, motionLaneCount>&
     m.synthLevel = moved (MotionLane::SynthLevel, base.synthLevel, ranges::synthLevel);
     m.synthDecay = moved (MotionLane::SynthDecay, base.synthDecay, ranges::synthDecay);
 
-    const float a = lane (MotionLane::SynthParamA).currentModulation (envScale);
-    m.noiseDuration = slotValue (base.noiseDuration, a, ranges::noiseDuration);
-    m.impulseFrequency = slotValue (base.impulseFrequency, a, ranges::impulseFrequency);
-    m.fmRatio = slotValue (base.fmRatio, a, ranges::fmRatio);
-    m.waveshapeDrive = slotValue (base.waveshapeDrive, a, ranges::waveshapeDrive);
-    m.additiveBrightness = slotValue (base.additiveBrightness, a, ranges::additiveBrightness);
-    m.airFrequency = slotValue (base.airFrequency, a, ranges::airFrequency);
-    m.clickPitch = slotValue (base.clickPitch, a, ranges::clickPitch);
-
-    const float b = lane (MotionLane::SynthParamB).currentModulation (envScale);
-    m.impulseResonance = slotValue (base.impulseResonance, b, ranges::impulseResonance);
-    m.fmIndex = slotValue (base.fmIndex, b, ranges::fmIndex);
-    m.waveshapeTone = slotValue (base.waveshapeTone, b, ranges::waveshapeTone);
-    m.additiveInharmonicity = slotValue (base.additiveInharmonicity, b, ranges::additiveInharmonicity);
-    m.airBandwidth = slotValue (base.airBandwidth, b, ranges::airBandwidth);
-    m.clickSweep = slotValue (base.clickSweep, b, ranges::clickSweep);
+    const float slotAmounts[] = { lane (MotionLane::SynthParamA).currentModulation (envScale),
+                                  lane (MotionLane::SynthParamB).currentModulation (envScale) };
+    Synth::forEachMotionSetting (
+        [&m, &base, &slotAmounts] (SynthType, std::size_t slot, float ModulatedParameters::*field, ValueRange range)
+        { m.*field = slotValue (base.*field, slotAmounts[slot], range); });
     return m;
 }
 
@@ -309,7 +247,7 @@ void BasicProcessingEngine<Parts>::pushBlockValues (const Block& block, SynthTyp
         }
         synth.setGain (base.synthLevel);
         synth.setDecayRate (base.synthDecay);
-        engine_detail::applyAllSynthParameters (synth, base);
+        synth.applyAllMotionSettings (base);
 
         outputStages[ch].setDryWet (ramps.dryWet.getCurrent());
         outputStages[ch].setGain (ramps.outputGain.getCurrent());
@@ -484,9 +422,9 @@ void BasicProcessingEngine<Parts>::runMotion (const Block& block, Segment& segme
             envelopeFollower.process (frames.mono[i] / static_cast<float> (block.channels.numChannels));
         const float envScale = 0.25f + 0.75f * std::clamp (envelope, 0.0f, 1.0f);
         if (n == segment.start && segment.pushes)
-            segment.pushed = engine_detail::modulatedParameters (motionLfos, block.base, envScale);
+            segment.pushed = engine_detail::modulatedParameters<Synth> (motionLfos, block.base, envScale);
         if (n + 1 == segment.end && segment.triggers && block.settings.cycleEnabled)
-            segment.triggerValues = engine_detail::modulatedParameters (motionLfos, block.base, envScale);
+            segment.triggerValues = engine_detail::modulatedParameters<Synth> (motionLfos, block.base, envScale);
 
         for (auto& lfo : motionLfos)
             lfo.advance();
@@ -583,7 +521,7 @@ void BasicProcessingEngine<Parts>::pushChannelValues (std::size_t ch, const Segm
         auto& synth = synthEngines[ch];
         synth.setGain (p.synthLevel);
         synth.setDecayRate (p.synthDecay);
-        engine_detail::applySynthParametersForType (synth, channelSynthTypes[ch], p);
+        synth.applyMotionSettings (channelSynthTypes[ch], p);
     }
 
     if (segment.gliding)
@@ -603,7 +541,7 @@ void BasicProcessingEngine<Parts>::triggerChannel (std::size_t ch, const Segment
         synth.setType (segment.triggerType);
         channelSynthTypes[ch] = segment.triggerType;
         if (block.motionActive)
-            engine_detail::applySynthParametersForType (synth, segment.triggerType, segment.triggerValues);
+            synth.applyMotionSettings (segment.triggerType, segment.triggerValues);
     }
 
     bodyProcessors[ch].startBody();

@@ -2,5 +2,5 @@
 
 namespace velmora::orlune::dsp
 {
-template class BasicSynthEngine<OptimisedGenerators>;
+template class BasicSynthEngine<TransientGenerators>;
 } // namespace velmora::orlune::dsp

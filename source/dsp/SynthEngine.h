@@ -1,48 +1,34 @@
 #pragma once
 
-#include "dsp/AdditiveTransient.h"
-#include "dsp/ClickTransient.h"
-#include "dsp/FilteredImpulse.h"
-#include "dsp/FilteredNoiseTransient.h"
-#include "dsp/FmTransient.h"
-#include "dsp/GeneratorMath.h"
-#include "dsp/NoiseBurst.h"
-#include "dsp/WaveshapeTransient.h"
+#include "dsp/EngineParameters.h"
+#include "dsp/generators/GeneratorMath.h"
+#include "dsp/generators/Generators.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 namespace velmora::orlune::dsp
 {
-/** The seven transient generators, in the order of the engine choice and of
-    engine cycling. Values outside 0…6 may be stored; they select no generator. */
-enum class SynthType : std::int32_t
+namespace synth_detail
 {
-    Noise = 0,
-    Impulse = 1,
-    Fm = 2,
-    Waveshape = 3,
-    Additive = 4,
-    Air = 5,
-    Click = 6
+/** Whether a generator takes the engine's decay rate (all but the filtered impulse). */
+template <typename Generator, typename = void>
+struct HasDecayRate : std::false_type
+{
 };
-constexpr int synthTypeCount = 7;
 
-/** The generator classes a synth engine plays: the optimised ones. */
-struct OptimisedGenerators
+template <typename Generator>
+struct HasDecayRate<Generator, std::void_t<decltype (std::declval<Generator&>().setDecayRate (0.0f))>> : std::true_type
 {
-    using Noise = NoiseBurst;
-    using Impulse = FilteredImpulse;
-    using Fm = FmTransient;
-    using Waveshape = WaveshapeTransient;
-    using Additive = AdditiveTransient;
-    using Air = FilteredNoiseTransient;
-    using Click = ClickTransient;
 };
+} // namespace synth_detail
 
 /** Holds one of each transient generator by value and plays the selected one,
     scaled by a linear gain. Silent and deaf to triggers while the gain is below 0.001.
-    Built over a set of generator classes (the literal reference ones in the tests). */
+    Built over a tuple of generator classes in SynthType order: TransientGenerators, or the literal
+    reference ones in the tests. */
 template <typename Generators>
 class BasicSynthEngine
 {
@@ -57,33 +43,41 @@ public:
     /** Passed to every generator that has a decay rate (all but the filtered impulse). */
     void setDecayRate (float rate);
 
-    void setNoiseColor (NoiseColor color) { noise.setColor (color); }
-    void setNoiseDuration (float ms) { noise.setDuration (ms); }
-    void setImpulseFrequency (float hz) { impulse.setFrequency (hz); }
-    void setImpulseResonance (float resonance) { impulse.setResonance (resonance); }
-    void setImpulseFilterType (ImpulseFilterType filterType) { impulse.setFilterType (filterType); }
-    void setImpulseDecayMs (float ms) { impulse.setDecayMs (ms); }
-    void setFmCarrierFrequency (float hz) { fm.setCarrierFrequency (hz); }
-    void setFmRatio (float ratio) { fm.setRatio (ratio); }
-    void setFmIndex (float index) { fm.setIndex (index); }
-    void setFmDuration (float ms) { fm.setDuration (ms); }
-    void setWaveshapeDrive (float drive) { waveshape.setDrive (drive); }
-    void setWaveshapeTone (float tone) { waveshape.setTone (tone); }
-    void setWaveshapeMode (WaveshapeMode mode) { waveshape.setMode (mode); }
-    void setWaveshapeDuration (float ms) { waveshape.setDuration (ms); }
-    void setWaveshapeFrequency (float hz) { waveshape.setFrequency (hz); }
-    void setAdditiveFundamental (float hz) { additive.setFundamental (hz); }
-    void setAdditiveNumHarmonics (std::size_t count) { additive.setNumHarmonics (count); }
-    void setAdditiveHarmonicDecay (float decay) { additive.setHarmonicDecay (decay); }
-    void setAdditiveBrightness (float brightness) { additive.setBrightness (brightness); }
-    void setAdditiveInharmonicity (float inharmonicity) { additive.setInharmonicity (inharmonicity); }
-    void setAdditiveDuration (float ms) { additive.setDuration (ms); }
-    void setAirCenterFrequency (float hz) { air.setCenterFrequency (hz); }
-    void setAirBandwidth (float bandwidth) { air.setBandwidth (bandwidth); }
-    void setAirDuration (float ms) { air.setDuration (ms); }
-    void setClickPitch (float hz) { click.setPitch (hz); }
-    void setClickSweep (float sweep) { click.setSweep (sweep); }
-    void setClickDuration (float ms) { click.setDuration (ms); }
+    void setNoiseColor (NoiseColor color) { get<SynthType::Noise>().setColor (color); }
+    void setNoiseDuration (float ms) { get<SynthType::Noise>().setDuration (ms); }
+    void setImpulseFrequency (float hz) { get<SynthType::Impulse>().setFrequency (hz); }
+    void setImpulseResonance (float resonance) { get<SynthType::Impulse>().setResonance (resonance); }
+    void setImpulseFilterType (ImpulseFilterType filterType) { get<SynthType::Impulse>().setFilterType (filterType); }
+    void setImpulseDecayMs (float ms) { get<SynthType::Impulse>().setDecayMs (ms); }
+    void setFmCarrierFrequency (float hz) { get<SynthType::Fm>().setCarrierFrequency (hz); }
+    void setFmRatio (float ratio) { get<SynthType::Fm>().setRatio (ratio); }
+    void setFmIndex (float index) { get<SynthType::Fm>().setIndex (index); }
+    void setFmDuration (float ms) { get<SynthType::Fm>().setDuration (ms); }
+    void setWaveshapeDrive (float drive) { get<SynthType::Waveshape>().setDrive (drive); }
+    void setWaveshapeTone (float tone) { get<SynthType::Waveshape>().setTone (tone); }
+    void setWaveshapeMode (WaveshapeMode mode) { get<SynthType::Waveshape>().setMode (mode); }
+    void setWaveshapeDuration (float ms) { get<SynthType::Waveshape>().setDuration (ms); }
+    void setWaveshapeFrequency (float hz) { get<SynthType::Waveshape>().setFrequency (hz); }
+    void setAdditiveFundamental (float hz) { get<SynthType::Additive>().setFundamental (hz); }
+    void setAdditiveNumHarmonics (std::size_t count) { get<SynthType::Additive>().setNumHarmonics (count); }
+    void setAdditiveHarmonicDecay (float decay) { get<SynthType::Additive>().setHarmonicDecay (decay); }
+    void setAdditiveBrightness (float brightness) { get<SynthType::Additive>().setBrightness (brightness); }
+    void setAdditiveInharmonicity (float inharmonicity) { get<SynthType::Additive>().setInharmonicity (inharmonicity); }
+    void setAdditiveDuration (float ms) { get<SynthType::Additive>().setDuration (ms); }
+    void setAirCenterFrequency (float hz) { get<SynthType::Air>().setCenterFrequency (hz); }
+    void setAirBandwidth (float bandwidth) { get<SynthType::Air>().setBandwidth (bandwidth); }
+    void setAirDuration (float ms) { get<SynthType::Air>().setDuration (ms); }
+    void setClickPitch (float hz) { get<SynthType::Click>().setPitch (hz); }
+    void setClickSweep (float sweep) { get<SynthType::Click>().setSweep (sweep); }
+    void setClickDuration (float ms) { get<SynthType::Click>().setDuration (ms); }
+
+    /** Sets the settings the motion slots move on one generator, or on all, from values. */
+    void applyMotionSettings (SynthType generator, const ModulatedParameters& values);
+    void applyAllMotionSettings (const ModulatedParameters& values);
+    /** Calls visit (generator, slot, field, range) for every motion setting of every generator:
+        slot 0 is slot A, 1 slot B. */
+    template <typename Visit>
+    static void forEachMotionSetting (Visit&& visit);
 
     void trigger();
     float process();
@@ -108,35 +102,34 @@ private:
     static constexpr float silenceGain = 0.001f;
 
     double sampleRate = 44100.0;
-    typename Generators::Noise noise;
-    typename Generators::Impulse impulse;
-    typename Generators::Fm fm;
-    typename Generators::Waveshape waveshape;
-    typename Generators::Additive additive;
-    typename Generators::Air air;
-    typename Generators::Click click;
+    Generators generators;
     SynthType type = SynthType::Noise;
     bool active = false;
     float gain = 0.0f;
 
+    template <SynthType generator>
+    auto& get()
+    {
+        return std::get<static_cast<std::size_t> (generator)> (generators);
+    }
     bool hasValidType() const;
+    template <typename Visit>
+    void visitSelected (Visit&& visit);
     template <typename Generator>
     void addFrom (Generator& generator, float* __restrict out, const float* __restrict gains, std::size_t numSamples);
-    void triggerSelected();
-    float processSelected();
-    bool selectedIsActive() const;
+    template <typename Generator>
+    static void applyMotionSettingsOf (Generator& generator, const ModulatedParameters& values);
 };
 
-using SynthEngine = BasicSynthEngine<OptimisedGenerators>;
-extern template class BasicSynthEngine<OptimisedGenerators>;
+using SynthEngine = BasicSynthEngine<TransientGenerators>;
+extern template class BasicSynthEngine<TransientGenerators>;
 
 // Defined in the header, as the tests build an engine over other generator classes. The per-sample
 // functions are inline, so the engine's sample loop inlines them.
 
 template <typename Generators>
 BasicSynthEngine<Generators>::BasicSynthEngine (double initialSampleRate)
-    : noise (initialSampleRate), impulse (initialSampleRate), fm (initialSampleRate), waveshape (initialSampleRate),
-      additive (initialSampleRate), air (initialSampleRate), click (initialSampleRate)
+    : generators (makeGenerators<Generators> (initialSampleRate))
 {
     setSampleRate (initialSampleRate);
 }
@@ -145,13 +138,7 @@ template <typename Generators>
 void BasicSynthEngine<Generators>::setSampleRate (double newSampleRate)
 {
     sampleRate = validSampleRate (newSampleRate);
-    noise.setSampleRate (sampleRate);
-    impulse.setSampleRate (sampleRate);
-    fm.setSampleRate (sampleRate);
-    waveshape.setSampleRate (sampleRate);
-    additive.setSampleRate (sampleRate);
-    air.setSampleRate (sampleRate);
-    click.setSampleRate (sampleRate);
+    forEachGenerator (generators, [this] (auto& generator) { generator.setSampleRate (sampleRate); });
 }
 
 template <typename Generators>
@@ -169,12 +156,48 @@ void BasicSynthEngine<Generators>::setGain (float linear)
 template <typename Generators>
 void BasicSynthEngine<Generators>::setDecayRate (float rate)
 {
-    noise.setDecayRate (rate);
-    fm.setDecayRate (rate);
-    waveshape.setDecayRate (rate);
-    additive.setDecayRate (rate);
-    air.setDecayRate (rate);
-    click.setDecayRate (rate);
+    forEachGenerator (generators,
+                      [rate] (auto& generator)
+                      {
+                          if constexpr (synth_detail::HasDecayRate<std::decay_t<decltype (generator)>>::value)
+                              generator.setDecayRate (rate);
+                      });
+}
+
+template <typename Generators>
+template <typename Generator>
+void BasicSynthEngine<Generators>::applyMotionSettingsOf (Generator& generator, const ModulatedParameters& values)
+{
+    for (const auto& setting : Generator::motionSettings())
+        (generator.*setting.set) (values.*setting.field);
+}
+
+template <typename Generators>
+void BasicSynthEngine<Generators>::applyMotionSettings (SynthType generator, const ModulatedParameters& values)
+{
+    visitGenerator (generators, static_cast<std::size_t> (generator),
+                    [&values] (auto& selected) { applyMotionSettingsOf (selected, values); });
+}
+
+template <typename Generators>
+void BasicSynthEngine<Generators>::applyAllMotionSettings (const ModulatedParameters& values)
+{
+    forEachGenerator (generators, [&values] (auto& generator) { applyMotionSettingsOf (generator, values); });
+}
+
+template <typename Generators>
+template <typename Visit>
+void BasicSynthEngine<Generators>::forEachMotionSetting (Visit&& visit)
+{
+    std::int32_t generator = 0;
+    forEachGeneratorType<Generators> (
+        [&visit, &generator] (auto tag)
+        {
+            const auto settings = decltype (tag)::type::motionSettings();
+            for (std::size_t slot = 0; slot < settings.size(); ++slot)
+                visit (static_cast<SynthType> (generator), slot, settings[slot].field, settings[slot].range);
+            ++generator;
+        });
 }
 
 template <typename Generators>
@@ -187,53 +210,23 @@ void BasicSynthEngine<Generators>::trigger()
     }
 
     active = true;
-    if (hasValidType())
-        triggerSelected();
+    visitSelected ([] (auto& generator) { generator.trigger(); });
 }
 
 template <typename Generators>
 void BasicSynthEngine<Generators>::reset()
 {
-    noise.reset();
-    impulse.reset();
-    fm.reset();
-    waveshape.reset();
-    additive.reset();
-    air.reset();
-    click.reset();
+    forEachGenerator (generators, [] (auto& generator) { generator.reset(); });
     active = false;
-}
-
-template <typename Generators>
-void BasicSynthEngine<Generators>::triggerSelected()
-{
-    switch (type)
-    {
-        case SynthType::Noise: noise.trigger(); break;
-        case SynthType::Impulse: impulse.trigger(); break;
-        case SynthType::Fm: fm.trigger(); break;
-        case SynthType::Waveshape: waveshape.trigger(); break;
-        case SynthType::Additive: additive.trigger(); break;
-        case SynthType::Air: air.trigger(); break;
-        case SynthType::Click: click.trigger(); break;
-        default: break;
-    }
 }
 
 template <typename Generators>
 std::size_t BasicSynthEngine<Generators>::soundLengthSamples (SynthType generator) const
 {
-    switch (generator)
-    {
-        case SynthType::Noise: return noise.getDurationSamples();
-        case SynthType::Impulse: return impulse.soundLengthSamples();
-        case SynthType::Fm: return fm.getDurationSamples();
-        case SynthType::Waveshape: return waveshape.getDurationSamples();
-        case SynthType::Additive: return additive.getDurationSamples();
-        case SynthType::Air: return air.getDurationSamples();
-        case SynthType::Click: return click.getDurationSamples();
-        default: return 0;
-    }
+    std::size_t length = 0;
+    visitGenerator (generators, static_cast<std::size_t> (generator),
+                    [&length] (const auto& selected) { length = selected.soundLengthSamples(); });
+    return length;
 }
 
 template <typename Generators>
@@ -248,10 +241,14 @@ inline float BasicSynthEngine<Generators>::process()
         return 0.0f;
     }
 
-    const float s = processSelected();
-    if (! selectedIsActive())
-        active = false;
-    // The sample in which the generator finished is still returned.
+    float s = 0.0f;
+    visitSelected (
+        [this, &s] (auto& generator)
+        {
+            s = generator.process();
+            // The sample in which the generator finished is still returned.
+            active = generator.isActive();
+        });
     return s * gain;
 }
 
@@ -261,17 +258,13 @@ inline void BasicSynthEngine<Generators>::addTo (float* out, const float* gains,
     if (! active || gain < silenceGain)
         return;
 
-    switch (type)
+    if (! hasValidType())
     {
-        case SynthType::Noise: addFrom (noise, out, gains, numSamples); break;
-        case SynthType::Impulse: addFrom (impulse, out, gains, numSamples); break;
-        case SynthType::Fm: addFrom (fm, out, gains, numSamples); break;
-        case SynthType::Waveshape: addFrom (waveshape, out, gains, numSamples); break;
-        case SynthType::Additive: addFrom (additive, out, gains, numSamples); break;
-        case SynthType::Air: addFrom (air, out, gains, numSamples); break;
-        case SynthType::Click: addFrom (click, out, gains, numSamples); break;
-        default: active = false; break;
+        active = false;
+        return;
     }
+
+    visitSelected ([this, out, gains, numSamples] (auto& generator) { addFrom (generator, out, gains, numSamples); });
 }
 
 template <typename Generators>
@@ -294,39 +287,14 @@ inline void BasicSynthEngine<Generators>::addFrom (Generator& generator, float* 
 template <typename Generators>
 inline bool BasicSynthEngine<Generators>::hasValidType() const
 {
-    return static_cast<std::uint32_t> (type) <= static_cast<std::uint32_t> (SynthType::Click);
+    return static_cast<std::uint32_t> (type) < std::tuple_size_v<Generators>;
 }
 
 template <typename Generators>
-inline float BasicSynthEngine<Generators>::processSelected()
+template <typename Visit>
+inline void BasicSynthEngine<Generators>::visitSelected (Visit&& visit)
 {
-    switch (type)
-    {
-        case SynthType::Noise: return noise.process();
-        case SynthType::Impulse: return impulse.process();
-        case SynthType::Fm: return fm.process();
-        case SynthType::Waveshape: return waveshape.process();
-        case SynthType::Additive: return additive.process();
-        case SynthType::Air: return air.process();
-        case SynthType::Click: return click.process();
-        default: return 0.0f;
-    }
-}
-
-template <typename Generators>
-inline bool BasicSynthEngine<Generators>::selectedIsActive() const
-{
-    switch (type)
-    {
-        case SynthType::Noise: return noise.isActive();
-        case SynthType::Impulse: return impulse.isActive();
-        case SynthType::Fm: return fm.isActive();
-        case SynthType::Waveshape: return waveshape.isActive();
-        case SynthType::Additive: return additive.isActive();
-        case SynthType::Air: return air.isActive();
-        case SynthType::Click: return click.isActive();
-        default: return false;
-    }
+    visitGenerator (generators, static_cast<std::size_t> (type), visit);
 }
 
 } // namespace velmora::orlune::dsp

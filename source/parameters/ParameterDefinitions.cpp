@@ -98,16 +98,27 @@ public:
         return *this;
     }
 
-    Entry& slot (SynthType generator, MotionSlot motionSlot)
-    {
-        entry.generator = static_cast<std::int32_t> (generator);
-        entry.motionSlot = motionSlot;
-        return *this;
-    }
-
     Entry& feeds (dsp::EngineField field)
     {
         entry.engineValue = field;
+        return *this;
+    }
+
+    /** A generator setting that a synth motion slot moves is marked with its generator and slot, as
+        the generator declares them. */
+    Entry& feeds (float EngineParameters::*field)
+    {
+        entry.engineValue = field;
+        dsp::SynthEngine::forEachMotionSetting (
+            [this, field] (SynthType generator, std::size_t slot, float dsp::ModulatedParameters::*moved,
+                           dsp::ValueRange)
+            {
+                if (field == moved)
+                {
+                    entry.generator = static_cast<std::int32_t> (generator);
+                    entry.motionSlot = slot == 0 ? MotionSlot::A : MotionSlot::B;
+                }
+            });
         return *this;
     }
 
@@ -214,70 +225,57 @@ std::vector<ParameterDefinition> buildCatalogue()
     Entry (list,
            floatParam ("syn_noise_dur", "Noise Duration", 50.0f, ranges::noiseDuration, DisplayKind::Milliseconds))
         .label ("Duration", "Set the duration of the noise resynthesis burst.")
-        .slot (SynthType::Noise, MotionSlot::A)
         .storedAs ("synth_noise_duration")
         .feeds (&EngineParameters::noiseDuration);
     Entry (list, floatParam ("syn_imp_freq", "Impulse Freq", 1000.0f, ranges::impulseFrequency, DisplayKind::Hertz))
         .label ("Freq", "Set the impulse resonator frequency.")
-        .slot (SynthType::Impulse, MotionSlot::A)
         .storedAs ("synth_impulse_freq")
         .feeds (&EngineParameters::impulseFrequency);
     Entry (list, floatParam ("syn_imp_res", "Impulse Resonance", 0.7f, ranges::impulseResonance, DisplayKind::Percent))
         .label ("Res", "Set impulse resonator resonance.")
-        .slot (SynthType::Impulse, MotionSlot::B)
         .storedAs ("synth_impulse_resonance")
         .feeds (&EngineParameters::impulseResonance);
     Entry (list, floatParam ("syn_fm_ratio", "FM Ratio", 2.0f, ranges::fmRatio, DisplayKind::Number))
         .label ("Ratio", "Set the FM carrier/modulator ratio.")
-        .slot (SynthType::Fm, MotionSlot::A)
         .storedAs ("synth_fm_ratio")
         .feeds (&EngineParameters::fmRatio);
     Entry (list, floatParam ("syn_fm_index", "FM Index", 3.0f, ranges::fmIndex, DisplayKind::Number))
         .label ("Idx", "Set FM modulation intensity.")
-        .slot (SynthType::Fm, MotionSlot::B)
         .storedAs ("synth_fm_index")
         .feeds (&EngineParameters::fmIndex);
     Entry (list, floatParam ("syn_ws_drive", "WS Drive", 4.0f, ranges::waveshapeDrive, DisplayKind::Number))
         .label ("Drive", "Set waveshaper drive for the synthesized transient.")
-        .slot (SynthType::Waveshape, MotionSlot::A)
         .storedAs ("synth_waveshape_drive")
         .feeds (&EngineParameters::waveshapeDrive);
     Entry (list, floatParam ("syn_ws_tone", "WS Tone", 0.5f, ranges::waveshapeTone, DisplayKind::Percent))
         .label ("Tone", "Set waveshaper tone balance.")
-        .slot (SynthType::Waveshape, MotionSlot::B)
         .storedAs ("synth_waveshape_tone")
         .feeds (&EngineParameters::waveshapeTone);
     Entry (list,
            floatParam ("syn_add_bright", "Add Brightness", 0.5f, ranges::additiveBrightness, DisplayKind::Percent))
         .label ("Brt", "Set additive engine brightness.")
-        .slot (SynthType::Additive, MotionSlot::A)
         .storedAs ("synth_additive_brightness")
         .feeds (&EngineParameters::additiveBrightness);
     Entry (
         list,
         floatParam ("syn_add_inharm", "Add Inharmonicity", 0.0f, ranges::additiveInharmonicity, DisplayKind::Percent))
         .label ("Inhrm", "Set additive engine inharmonicity.")
-        .slot (SynthType::Additive, MotionSlot::B)
         .storedAs ("synth_additive_inharmonicity")
         .feeds (&EngineParameters::additiveInharmonicity);
     Entry (list, floatParam ("syn_air_freq", "Air Freq", 2000.0f, ranges::airFrequency, DisplayKind::Hertz))
         .label ("Freq", "Set the centre frequency of the Air engine.")
-        .slot (SynthType::Air, MotionSlot::A)
         .storedAs ("synth_air_freq")
         .feeds (&EngineParameters::airFrequency);
     Entry (list, floatParam ("syn_air_bw", "Air Bandwidth", 0.5f, ranges::airBandwidth, DisplayKind::Percent))
         .label ("Wdth", "Set the bandwidth of the Air engine.")
-        .slot (SynthType::Air, MotionSlot::B)
         .storedAs ("synth_air_bandwidth")
         .feeds (&EngineParameters::airBandwidth);
     Entry (list, floatParam ("syn_click_pitch", "Click Pitch", 150.0f, ranges::clickPitch, DisplayKind::Hertz))
         .label ("Ptch", "Set the pitch of the synthesized click layer.")
-        .slot (SynthType::Click, MotionSlot::A)
         .storedAs ("synth_click_pitch")
         .feeds (&EngineParameters::clickPitch);
     Entry (list, floatParam ("syn_click_sweep", "Click Sweep", 0.5f, ranges::clickSweep, DisplayKind::Percent))
         .label ("Swp", "Set click pitch sweep amount.")
-        .slot (SynthType::Click, MotionSlot::B)
         .storedAs ("synth_click_sweep")
         .feeds (&EngineParameters::clickSweep);
     Entry (list, floatParam ("dry_wet", "Dry/Wet", 1.0f, 0.0f, 1.0f, DisplayKind::Percent))

@@ -1,4 +1,4 @@
-#include "dsp/AdditiveTransient.h"
+#include "dsp/generators/AdditiveTransient.h"
 
 #include "support/GeneratorTestSupport.h"
 
@@ -22,7 +22,7 @@ float startPhase (std::size_t i)
     return static_cast<float> (value - std::floor (value));
 }
 
-TEST (AdditiveTransientTests, DefaultsAndDuration)
+TEST (AdditiveTransient, DefaultsAndDuration)
 {
     const AdditiveTransient additive (48000.0);
     EXPECT_FLOAT_EQ (additive.getFundamental(), 440.0f);
@@ -36,7 +36,7 @@ TEST (AdditiveTransientTests, DefaultsAndDuration)
     EXPECT_DOUBLE_EQ (AdditiveTransient (0.0).getSampleRate(), 44100.0);
 }
 
-TEST (AdditiveTransientTests, SettersClamp)
+TEST (AdditiveTransient, SettersClamp)
 {
     using A = AdditiveTransient;
     test::expectClamps<A> ({
@@ -64,7 +64,7 @@ TEST (AdditiveTransientTests, SettersClamp)
     }
 }
 
-TEST (AdditiveTransientTests, TriggerSpreadsStartPhasesAndResetZeroesThem)
+TEST (AdditiveTransient, TriggerSpreadsStartPhasesAndResetZeroesThem)
 {
     AdditiveTransient additive (44100.0);
     additive.trigger();
@@ -77,7 +77,7 @@ TEST (AdditiveTransientTests, TriggerSpreadsStartPhasesAndResetZeroesThem)
         EXPECT_EQ (phase, 0.0f);
 }
 
-TEST (AdditiveTransientTests, SinglePartialIsNormalisedOnlyAtTheFirstSample)
+TEST (AdditiveTransient, SinglePartialIsNormalisedOnlyAtTheFirstSample)
 {
     AdditiveTransient additive (44100.0);
     additive.setNumHarmonics (1);
@@ -90,7 +90,7 @@ TEST (AdditiveTransientTests, SinglePartialIsNormalisedOnlyAtTheFirstSample)
     EXPECT_NEAR (samples[1], envelope * envelope * sineOfCycles (0.8541020f + 440.0f / 44100.0f), 1e-6f);
 }
 
-TEST (AdditiveTransientTests, FirstSampleWeightsFollowBrightness)
+TEST (AdditiveTransient, FirstSampleWeightsFollowBrightness)
 {
     struct Case
     {
@@ -120,7 +120,7 @@ TEST (AdditiveTransientTests, FirstSampleWeightsFollowBrightness)
     }
 }
 
-TEST (AdditiveTransientTests, InharmonicityStretchesPartialFrequencies)
+TEST (AdditiveTransient, InharmonicityStretchesPartialFrequencies)
 {
     AdditiveTransient additive (44100.0);
     additive.setNumHarmonics (1);
@@ -131,7 +131,7 @@ TEST (AdditiveTransientTests, InharmonicityStretchesPartialFrequencies)
     EXPECT_NEAR (additive.getPhases()[0], 0.8541020f + 2.0f * 440.0f * std::sqrt (1.01f) / 44100.0f, 1e-6f);
 }
 
-TEST (AdditiveTransientTests, SoundLastsItsDurationAndStaysWithinUnitRange)
+TEST (AdditiveTransient, SoundLastsItsDurationAndStaysWithinUnitRange)
 {
     AdditiveTransient additive (48000.0);
     additive.setBrightness (1.0f);
@@ -142,7 +142,7 @@ TEST (AdditiveTransientTests, SoundLastsItsDurationAndStaysWithinUnitRange)
         ASSERT_LE (std::abs (sample), 1.0f);
 }
 
-TEST (AdditiveTransientTests, SilentUntilTriggeredAndRetriggerRestarts)
+TEST (AdditiveTransient, SilentUntilTriggeredAndRetriggerRestarts)
 {
     AdditiveTransient additive (44100.0);
     test::expectSilence (render (additive, 50));

@@ -1,4 +1,4 @@
-#include "dsp/ClickTransient.h"
+#include "dsp/generators/ClickTransient.h"
 
 #include "support/GeneratorTestSupport.h"
 
@@ -19,7 +19,7 @@ float levelAt (std::size_t n, std::size_t length, float decayRate)
     return std::exp (-t * ((1.0f - decayRate) * 8.0f + 4.0f));
 }
 
-TEST (ClickTransientTests, DefaultsAndDuration)
+TEST (ClickTransient, DefaultsAndDuration)
 {
     const ClickTransient click (48000.0);
     EXPECT_FLOAT_EQ (click.getPitch(), 150.0f);
@@ -30,7 +30,7 @@ TEST (ClickTransientTests, DefaultsAndDuration)
     EXPECT_DOUBLE_EQ (ClickTransient (-1.0).getSampleRate(), 44100.0);
 }
 
-TEST (ClickTransientTests, SettersClamp)
+TEST (ClickTransient, SettersClamp)
 {
     using C = ClickTransient;
     test::expectClamps<C> ({
@@ -45,14 +45,14 @@ TEST (ClickTransientTests, SettersClamp)
     });
 }
 
-TEST (ClickTransientTests, SoundLastsItsDurationAndStartsAtZero)
+TEST (ClickTransient, SoundLastsItsDurationAndStartsAtZero)
 {
     ClickTransient click (48000.0);
     const auto samples = test::expectSoundLength (click, 1440);
     EXPECT_EQ (samples.front(), 0.0f);
 }
 
-TEST (ClickTransientTests, ZeroSweepIsADecayingSineAtThePitch)
+TEST (ClickTransient, ZeroSweepIsADecayingSineAtThePitch)
 {
     ClickTransient click (48000.0);
     click.setSweep (0.0f);
@@ -65,7 +65,7 @@ TEST (ClickTransientTests, ZeroSweepIsADecayingSineAtThePitch)
     }
 }
 
-TEST (ClickTransientTests, FullSweepStartsAtFiveTimesThePitch)
+TEST (ClickTransient, FullSweepStartsAtFiveTimesThePitch)
 {
     ClickTransient click (48000.0);
     click.setSweep (1.0f);
@@ -75,7 +75,7 @@ TEST (ClickTransientTests, FullSweepStartsAtFiveTimesThePitch)
     EXPECT_NEAR (samples[1], std::sin (750.0f / 48000.0f * 2.0f * 3.1415927f) * levelAt (1, 1440, 1.0f), 1e-6f);
 }
 
-TEST (ClickTransientTests, SilentUntilTriggeredAndRetriggerRestarts)
+TEST (ClickTransient, SilentUntilTriggeredAndRetriggerRestarts)
 {
     ClickTransient click (44100.0);
     test::expectSilence (render (click, 50));

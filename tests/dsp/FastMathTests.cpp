@@ -23,7 +23,7 @@ double worstSineError (double limit, double step)
     return worst;
 }
 
-TEST (FastMathTests, SineStaysWithinItsErrorBound)
+TEST (FastMath, SineStaysWithinItsErrorBound)
 {
     EXPECT_LT (worstSineError (10.0, 1.3e-5), 1.5e-7);
     EXPECT_LT (worstSineError (1.0e4, 9.7e-4), 2.5e-7);
@@ -33,7 +33,7 @@ TEST (FastMathTests, SineStaysWithinItsErrorBound)
         EXPECT_EQ (fastSin (-x), -fastSin (x)) << x;
 }
 
-TEST (FastMathTests, ExponentialStaysWithinItsRelativeErrorBound)
+TEST (FastMath, ExponentialStaysWithinItsRelativeErrorBound)
 {
     double worst = 0.0;
     for (double x = -87.0; x <= 88.0; x += 3.1e-4)
@@ -50,7 +50,7 @@ TEST (FastMathTests, ExponentialStaysWithinItsRelativeErrorBound)
     EXPECT_TRUE (std::isfinite (fastExp (500.0f)));
 }
 
-TEST (FastMathTests, TanhStaysWithinItsAbsoluteErrorBound)
+TEST (FastMath, TanhStaysWithinItsAbsoluteErrorBound)
 {
     double worst = 0.0;
     for (double x = -30.0; x <= 30.0; x += 7.3e-5)

@@ -1,4 +1,4 @@
-#include "dsp/FilteredImpulse.h"
+#include "dsp/generators/FilteredImpulse.h"
 
 #include "support/GeneratorTestSupport.h"
 
@@ -60,7 +60,7 @@ std::vector<float> referenceRing (double sampleRate, float frequency, float reso
     return out;
 }
 
-TEST (FilteredImpulseTests, DefaultsAndRingCap)
+TEST (FilteredImpulse, DefaultsAndRingCap)
 {
     const FilteredImpulse impulse (48000.0);
     EXPECT_FLOAT_EQ (impulse.getFrequency(), 1000.0f);
@@ -74,7 +74,7 @@ TEST (FilteredImpulseTests, DefaultsAndRingCap)
     EXPECT_EQ (fallback.getMaxSamples(), 88200u);
 }
 
-TEST (FilteredImpulseTests, DecayMsSetsCapUntilNextSampleRateChange)
+TEST (FilteredImpulse, DecayMsSetsCapUntilNextSampleRateChange)
 {
     const std::pair<float, std::size_t> cases[] = {
         { 0.5f, 48 }, { 1.0f, 48 }, { 250.0f, 12000 }, { 10000.0f, 480000 }, { 20000.0f, 480000 }
@@ -89,7 +89,7 @@ TEST (FilteredImpulseTests, DecayMsSetsCapUntilNextSampleRateChange)
     }
 }
 
-TEST (FilteredImpulseTests, SettersClamp)
+TEST (FilteredImpulse, SettersClamp)
 {
     using I = FilteredImpulse;
     test::expectClamps<I> ({
@@ -102,13 +102,13 @@ TEST (FilteredImpulseTests, SettersClamp)
     });
 }
 
-TEST (FilteredImpulseTests, SilentUntilTriggered)
+TEST (FilteredImpulse, SilentUntilTriggered)
 {
     FilteredImpulse impulse (44100.0);
     test::expectSilence (render (impulse, 200));
 }
 
-TEST (FilteredImpulseTests, RingLengthsAt44k)
+TEST (FilteredImpulse, RingLengthsAt44k)
 {
     const auto resonant = ring (44100.0, 1000.0f, 0.7f, ImpulseFilterType::Bandpass);
     EXPECT_EQ (resonant.length, 264u);
@@ -119,7 +119,7 @@ TEST (FilteredImpulseTests, RingLengthsAt44k)
     EXPECT_EQ (ring (44100.0, 1000.0f, 0.0f, ImpulseFilterType::Bandpass).length, 101u);
 }
 
-TEST (FilteredImpulseTests, ShortCapEndsTheRing)
+TEST (FilteredImpulse, ShortCapEndsTheRing)
 {
     FilteredImpulse impulse (48000.0);
     impulse.setResonance (0.99f);
@@ -127,7 +127,7 @@ TEST (FilteredImpulseTests, ShortCapEndsTheRing)
     EXPECT_EQ (renderTriggered (impulse).size(), 48u);
 }
 
-TEST (FilteredImpulseTests, FollowsTheRecursionExactlyWhereItIsStable)
+TEST (FilteredImpulse, FollowsTheRecursionExactlyWhereItIsStable)
 {
     struct Case
     {
@@ -156,7 +156,7 @@ TEST (FilteredImpulseTests, FollowsTheRecursionExactlyWhereItIsStable)
         }
 }
 
-TEST (FilteredImpulseTests, StaysBoundedAcrossParameterRangesAndSampleRates)
+TEST (FilteredImpulse, StaysBoundedAcrossParameterRangesAndSampleRates)
 {
     const double rates[] = { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
     const float frequencies[] = { 100.0f, 1000.0f, 5000.0f, 8000.0f, 9000.0f, 9500.0f, 10000.0f };
@@ -173,7 +173,7 @@ TEST (FilteredImpulseTests, StaysBoundedAcrossParameterRangesAndSampleRates)
                 }
 }
 
-TEST (FilteredImpulseTests, SettingsBeyondTheStabilityLimitDieAwayQuickly)
+TEST (FilteredImpulse, SettingsBeyondTheStabilityLimitDieAwayQuickly)
 {
     // 10 kHz at resonance 0 grows without bound at 44.1 kHz when run unchecked.
     for (const double rate : { 22050.0, 32000.0, 44100.0 })
@@ -184,7 +184,7 @@ TEST (FilteredImpulseTests, SettingsBeyondTheStabilityLimitDieAwayQuickly)
     }
 }
 
-TEST (FilteredImpulseTests, TriggerAddsToTheRingingFilterAndResetClearsIt)
+TEST (FilteredImpulse, TriggerAddsToTheRingingFilterAndResetClearsIt)
 {
     FilteredImpulse fresh (44100.0);
     fresh.trigger();
@@ -203,7 +203,7 @@ TEST (FilteredImpulseTests, TriggerAddsToTheRingingFilterAndResetClearsIt)
     EXPECT_EQ (impulse.process(), firstSample);
 }
 
-TEST (FilteredImpulseTests, RetriggerRestartsThePositionCount)
+TEST (FilteredImpulse, RetriggerRestartsThePositionCount)
 {
     FilteredImpulse impulse (44100.0);
     impulse.setResonance (0.0f);
@@ -214,7 +214,7 @@ TEST (FilteredImpulseTests, RetriggerRestartsThePositionCount)
     EXPECT_EQ (renderUntilIdle (impulse).size(), 101u);
 }
 
-TEST (FilteredImpulseTests, UnknownFilterTypeIsSilentButStillEnds)
+TEST (FilteredImpulse, UnknownFilterTypeIsSilentButStillEnds)
 {
     FilteredImpulse impulse (44100.0);
     impulse.setResonance (0.0f);
@@ -225,7 +225,7 @@ TEST (FilteredImpulseTests, UnknownFilterTypeIsSilentButStillEnds)
 }
 } // namespace
 
-TEST (FilteredImpulseTests, SoundLengthIsTheRingFromSilenceWhateverTheFilterHolds)
+TEST (FilteredImpulse, SoundLengthIsTheRingFromSilenceWhateverTheFilterHolds)
 {
     for (const double rate : { 44100.0, 192000.0 })
         for (const float hz : { 100.0f, 1000.0f, 10000.0f })

@@ -1,4 +1,4 @@
-#include "dsp/FilteredNoiseTransient.h"
+#include "dsp/generators/FilteredNoiseTransient.h"
 
 #include "support/GeneratorTestSupport.h"
 
@@ -35,7 +35,7 @@ float sineGain (float centerFrequency, float bandwidth, float testFrequency)
     return peak;
 }
 
-TEST (FilteredNoiseTransientTests, DefaultsAndDuration)
+TEST (FilteredNoiseTransient, DefaultsAndDuration)
 {
     const FilteredNoiseTransient air (48000.0);
     EXPECT_FLOAT_EQ (air.getCenterFrequency(), 2000.0f);
@@ -46,7 +46,7 @@ TEST (FilteredNoiseTransientTests, DefaultsAndDuration)
     EXPECT_DOUBLE_EQ (FilteredNoiseTransient (0.0).getSampleRate(), 44100.0);
 }
 
-TEST (FilteredNoiseTransientTests, SettersClamp)
+TEST (FilteredNoiseTransient, SettersClamp)
 {
     using F = FilteredNoiseTransient;
     test::expectClamps<F> ({
@@ -61,7 +61,7 @@ TEST (FilteredNoiseTransientTests, SettersClamp)
     });
 }
 
-TEST (FilteredNoiseTransientTests, BandPassHasUnityGainAtTheCentreForAnyBandwidth)
+TEST (FilteredNoiseTransient, BandPassHasUnityGainAtTheCentreForAnyBandwidth)
 {
     for (const float bandwidth : { 0.0f, 0.5f, 1.0f })
         EXPECT_NEAR (sineGain (2000.0f, bandwidth, 2000.0f), 1.0f, 0.01f) << bandwidth;
@@ -73,7 +73,7 @@ TEST (FilteredNoiseTransientTests, BandPassHasUnityGainAtTheCentreForAnyBandwidt
     EXPECT_GT (wide, 0.5f);
 }
 
-TEST (FilteredNoiseTransientTests, NoiseSequenceAndFirstSample)
+TEST (FilteredNoiseTransient, NoiseSequenceAndFirstSample)
 {
     FilteredNoiseTransient noise (44100.0);
     noise.trigger();
@@ -88,13 +88,13 @@ TEST (FilteredNoiseTransientTests, NoiseSequenceAndFirstSample)
     EXPECT_FLOAT_EQ (air.process(), alpha / (1.0f + alpha) * firstNoise[0]);
 }
 
-TEST (FilteredNoiseTransientTests, SoundLastsItsDuration)
+TEST (FilteredNoiseTransient, SoundLastsItsDuration)
 {
     FilteredNoiseTransient air (48000.0);
     test::expectSoundLength (air, 4800);
 }
 
-TEST (FilteredNoiseTransientTests, FreshInstancesMatchAndRetriggersDiffer)
+TEST (FilteredNoiseTransient, FreshInstancesMatchAndRetriggersDiffer)
 {
     FilteredNoiseTransient a (48000.0);
     FilteredNoiseTransient b (48000.0);
@@ -106,7 +106,7 @@ TEST (FilteredNoiseTransientTests, FreshInstancesMatchAndRetriggersDiffer)
     EXPECT_NE (second, first);
 }
 
-TEST (FilteredNoiseTransientTests, RetriggerClearsTheFilterAndResetKeepsTheSeed)
+TEST (FilteredNoiseTransient, RetriggerClearsTheFilterAndResetKeepsTheSeed)
 {
     FilteredNoiseTransient fresh (44100.0);
     fresh.trigger();
@@ -128,7 +128,7 @@ TEST (FilteredNoiseTransientTests, RetriggerClearsTheFilterAndResetKeepsTheSeed)
     EXPECT_NE (air.process(), freshFirst);
 }
 
-TEST (FilteredNoiseTransientTests, SilentUntilTriggered)
+TEST (FilteredNoiseTransient, SilentUntilTriggered)
 {
     FilteredNoiseTransient air (44100.0);
     test::expectSilence (render (air, 100));

@@ -1,4 +1,4 @@
-#include "dsp/FmTransient.h"
+#include "dsp/generators/FmTransient.h"
 
 #include "support/GeneratorTestSupport.h"
 
@@ -16,7 +16,7 @@ using test::renderTriggered;
 
 constexpr float twoPi = 6.2831855f;
 
-TEST (FmTransientTests, DefaultsAndDurations)
+TEST (FmTransient, DefaultsAndDurations)
 {
     const FmTransient fm (48000.0);
     EXPECT_FLOAT_EQ (fm.getCarrierFrequency(), 440.0f);
@@ -29,7 +29,7 @@ TEST (FmTransientTests, DefaultsAndDurations)
     EXPECT_DOUBLE_EQ (FmTransient (0.0).getSampleRate(), 44100.0);
 }
 
-TEST (FmTransientTests, SettersClamp)
+TEST (FmTransient, SettersClamp)
 {
     using F = FmTransient;
     test::expectClamps<F> ({
@@ -51,20 +51,20 @@ TEST (FmTransientTests, SettersClamp)
     EXPECT_EQ (fm.getDurationSamples(), 480u);
 }
 
-TEST (FmTransientTests, SilentUntilTriggered)
+TEST (FmTransient, SilentUntilTriggered)
 {
     FmTransient fm (44100.0);
     test::expectSilence (render (fm, 100));
 }
 
-TEST (FmTransientTests, SoundLastsItsDurationAndStartsAtZero)
+TEST (FmTransient, SoundLastsItsDurationAndStartsAtZero)
 {
     FmTransient fm (48000.0);
     const auto samples = test::expectSoundLength (fm, 2400);
     EXPECT_EQ (samples.front(), 0.0f);
 }
 
-TEST (FmTransientTests, SecondSampleIsPhaseModulatedCarrier)
+TEST (FmTransient, SecondSampleIsPhaseModulatedCarrier)
 {
     FmTransient fm (44100.0);
     fm.trigger();
@@ -79,7 +79,7 @@ TEST (FmTransientTests, SecondSampleIsPhaseModulatedCarrier)
     EXPECT_NEAR (samples[1], expected, 1e-6f);
 }
 
-TEST (FmTransientTests, ZeroIndexGivesADecayingSineAtTheCarrier)
+TEST (FmTransient, ZeroIndexGivesADecayingSineAtTheCarrier)
 {
     FmTransient fm (48000.0);
     fm.setIndex (0.0f);
@@ -93,7 +93,7 @@ TEST (FmTransientTests, ZeroIndexGivesADecayingSineAtTheCarrier)
     }
 }
 
-TEST (FmTransientTests, RetriggerRestartsAndResetSilences)
+TEST (FmTransient, RetriggerRestartsAndResetSilences)
 {
     FmTransient fm (44100.0);
     fm.setRatio (3.5f);

@@ -1,4 +1,4 @@
-#include "dsp/NoiseBurst.h"
+#include "dsp/generators/NoiseBurst.h"
 
 #include "support/GeneratorTestSupport.h"
 
@@ -19,7 +19,7 @@ using test::renderUntilIdle;
 // The first four draws of the generator seeded with 12345.
 constexpr float firstDraws[] = { -0.34484595f, -0.69518566f, -0.32503936f, 0.10676848f };
 
-TEST (NoiseBurstTests, DefaultsAndSampleRateFallback)
+TEST (NoiseBurst, DefaultsAndSampleRateFallback)
 {
     const NoiseBurst burst (44100.0);
     EXPECT_EQ (burst.getColor(), NoiseColor::White);
@@ -41,7 +41,7 @@ TEST (NoiseBurstTests, DefaultsAndSampleRateFallback)
     EXPECT_EQ (resampled.getDurationSamples(), 2400u);
 }
 
-TEST (NoiseBurstTests, DurationClampsAndConvertsToSamples)
+TEST (NoiseBurst, DurationClampsAndConvertsToSamples)
 {
     struct Case
     {
@@ -63,7 +63,7 @@ TEST (NoiseBurstTests, DurationClampsAndConvertsToSamples)
     }
 }
 
-TEST (NoiseBurstTests, DecayRateClampsToTenthAndOne)
+TEST (NoiseBurst, DecayRateClampsToTenthAndOne)
 {
     using N = NoiseBurst;
     test::expectClamps<N> ({
@@ -76,21 +76,21 @@ TEST (NoiseBurstTests, DecayRateClampsToTenthAndOne)
     });
 }
 
-TEST (NoiseBurstTests, SilentUntilTriggered)
+TEST (NoiseBurst, SilentUntilTriggered)
 {
     NoiseBurst burst (44100.0);
     test::expectSilence (render (burst, 100));
     EXPECT_FALSE (burst.isActive());
 }
 
-TEST (NoiseBurstTests, RandomSequenceIsFixedPerInstance)
+TEST (NoiseBurst, RandomSequenceIsFixedPerInstance)
 {
     NoiseBurst burst (44100.0);
     for (const float expected : firstDraws)
         EXPECT_FLOAT_EQ (burst.nextRandom(), expected);
 }
 
-TEST (NoiseBurstTests, BurstLastsExactlyItsDurationAndStartsAtFullLevel)
+TEST (NoiseBurst, BurstLastsExactlyItsDurationAndStartsAtFullLevel)
 {
     NoiseBurst burst (44100.0);
     burst.trigger();
@@ -104,7 +104,7 @@ TEST (NoiseBurstTests, BurstLastsExactlyItsDurationAndStartsAtFullLevel)
     EXPECT_EQ (burst.process(), 0.0f);
 }
 
-TEST (NoiseBurstTests, ExponentialEnvelopeFollowsDecayRate)
+TEST (NoiseBurst, ExponentialEnvelopeFollowsDecayRate)
 {
     // k runs from 8 at decay rate 0.1 to 1.5 at decay rate 1.
     const std::pair<float, float> cases[] = { { 0.1f, 8.0f }, { 0.5f, 5.1111111f }, { 1.0f, 1.5f } };
@@ -127,7 +127,7 @@ TEST (NoiseBurstTests, ExponentialEnvelopeFollowsDecayRate)
     }
 }
 
-TEST (NoiseBurstTests, LinearEnvelopeWithHalfDecaySilencesSecondHalfButKeepsLength)
+TEST (NoiseBurst, LinearEnvelopeWithHalfDecaySilencesSecondHalfButKeepsLength)
 {
     NoiseBurst burst (44100.0);
     burst.setEnvelopeShape (NoiseEnvelopeShape::Linear);
@@ -141,7 +141,7 @@ TEST (NoiseBurstTests, LinearEnvelopeWithHalfDecaySilencesSecondHalfButKeepsLeng
         EXPECT_EQ (samples[n], 0.0f) << n;
 }
 
-TEST (NoiseBurstTests, PinkNoiseDrawsRowsInOrder)
+TEST (NoiseBurst, PinkNoiseDrawsRowsInOrder)
 {
     NoiseBurst burst (44100.0);
     burst.setColor (NoiseColor::Pink);
@@ -155,7 +155,7 @@ TEST (NoiseBurstTests, PinkNoiseDrawsRowsInOrder)
     EXPECT_NEAR (samples[1], (row2 + (w1 + row1) + w1) * 0.25f * envelope, 1e-6f);
 }
 
-TEST (NoiseBurstTests, BrownNoiseOutputStaysWithinUnitRange)
+TEST (NoiseBurst, BrownNoiseOutputStaysWithinUnitRange)
 {
     NoiseBurst burst (44100.0);
     bool reachedLimit = false;
@@ -168,7 +168,7 @@ TEST (NoiseBurstTests, BrownNoiseOutputStaysWithinUnitRange)
     EXPECT_TRUE (reachedLimit);
 }
 
-TEST (NoiseBurstTests, FreshInstancesMatchAndRetriggersDiffer)
+TEST (NoiseBurst, FreshInstancesMatchAndRetriggersDiffer)
 {
     for (const auto color : { NoiseColor::White, NoiseColor::Pink, NoiseColor::Brown })
     {
@@ -186,7 +186,7 @@ TEST (NoiseBurstTests, FreshInstancesMatchAndRetriggersDiffer)
     }
 }
 
-TEST (NoiseBurstTests, ResetStopsTheBurstAndKeepsTheRandomState)
+TEST (NoiseBurst, ResetStopsTheBurstAndKeepsTheRandomState)
 {
     NoiseBurst burst (44100.0);
     burst.trigger();
@@ -199,7 +199,7 @@ TEST (NoiseBurstTests, ResetStopsTheBurstAndKeepsTheRandomState)
     EXPECT_FLOAT_EQ (burst.process(), firstDraws[3]);
 }
 
-TEST (NoiseBurstTests, UnknownColourOrShapeIsSilentForTheFullLength)
+TEST (NoiseBurst, UnknownColourOrShapeIsSilentForTheFullLength)
 {
     NoiseBurst colourless (44100.0);
     colourless.setColor (static_cast<NoiseColor> (7));

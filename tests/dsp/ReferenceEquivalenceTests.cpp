@@ -3,15 +3,15 @@
 // sound must agree within 1e-5, at 44.1, 48 and 96 kHz and over the longest sounds the
 // settings allow, also while settings change during a sound as motion changes them.
 
-#include "dsp/AdditiveTransient.h"
 #include "dsp/BodyProcessor.h"
-#include "dsp/ClickTransient.h"
-#include "dsp/FilteredImpulse.h"
-#include "dsp/FilteredNoiseTransient.h"
-#include "dsp/FmTransient.h"
 #include "dsp/MotionLfo.h"
-#include "dsp/NoiseBurst.h"
-#include "dsp/WaveshapeTransient.h"
+#include "dsp/generators/AdditiveTransient.h"
+#include "dsp/generators/ClickTransient.h"
+#include "dsp/generators/FilteredImpulse.h"
+#include "dsp/generators/FilteredNoiseTransient.h"
+#include "dsp/generators/FmTransient.h"
+#include "dsp/generators/NoiseBurst.h"
+#include "dsp/generators/WaveshapeTransient.h"
 
 #include "support/reference/ReferenceAdditiveTransient.h"
 #include "support/reference/ReferenceBodyProcessor.h"
@@ -110,7 +110,7 @@ std::string label (double sampleRate, std::initializer_list<float> values)
     return text;
 }
 
-TEST (ReferenceEquivalenceTests, AdditiveOverItsWholeRange)
+TEST (ReferenceEquivalence, AdditiveOverItsWholeRange)
 {
     for (const double rate : sampleRates)
         for (const std::size_t partials : { std::size_t { 1 }, std::size_t { 8 }, std::size_t { 16 } })
@@ -138,7 +138,7 @@ TEST (ReferenceEquivalenceTests, AdditiveOverItsWholeRange)
                         }
 }
 
-TEST (ReferenceEquivalenceTests, AdditiveWhileSettingsMove)
+TEST (ReferenceEquivalence, AdditiveWhileSettingsMove)
 {
     for (const double rate : sampleRates)
     {
@@ -156,7 +156,7 @@ TEST (ReferenceEquivalenceTests, AdditiveWhileSettingsMove)
     }
 }
 
-TEST (ReferenceEquivalenceTests, FmOverItsWholeRange)
+TEST (ReferenceEquivalence, FmOverItsWholeRange)
 {
     for (const double rate : sampleRates)
         for (const float carrier : { 50.0f, 440.0f, 2000.0f })
@@ -191,7 +191,7 @@ TEST (ReferenceEquivalenceTests, FmOverItsWholeRange)
     }
 }
 
-TEST (ReferenceEquivalenceTests, ClickOverItsWholeRange)
+TEST (ReferenceEquivalence, ClickOverItsWholeRange)
 {
     for (const double rate : sampleRates)
         for (const float pitch : { 50.0f, 150.0f, 500.0f })
@@ -225,7 +225,7 @@ TEST (ReferenceEquivalenceTests, ClickOverItsWholeRange)
     }
 }
 
-TEST (ReferenceEquivalenceTests, AirOverItsWholeRange)
+TEST (ReferenceEquivalence, AirOverItsWholeRange)
 {
     for (const double rate : sampleRates)
         for (const float centre : { 100.0f, 2000.0f, 8000.0f })
@@ -258,7 +258,7 @@ TEST (ReferenceEquivalenceTests, AirOverItsWholeRange)
     }
 }
 
-TEST (ReferenceEquivalenceTests, NoiseBurstOverItsWholeRange)
+TEST (ReferenceEquivalence, NoiseBurstOverItsWholeRange)
 {
     for (const double rate : sampleRates)
         for (const auto colour : { NoiseColor::White, NoiseColor::Pink, NoiseColor::Brown })
@@ -291,7 +291,7 @@ TEST (ReferenceEquivalenceTests, NoiseBurstOverItsWholeRange)
     }
 }
 
-TEST (ReferenceEquivalenceTests, WaveshapeAndImpulseOverTheirRanges)
+TEST (ReferenceEquivalence, WaveshapeAndImpulseOverTheirRanges)
 {
     for (const double rate : sampleRates)
         for (const auto mode :
@@ -370,7 +370,7 @@ double compareBodies (double sampleRate, double seconds, std::size_t bodyEvery, 
     return worst;
 }
 
-TEST (ReferenceEquivalenceTests, BodyDampingGlidesAlike)
+TEST (ReferenceEquivalence, BodyDampingGlidesAlike)
 {
     for (const double rate : sampleRates)
     {
@@ -394,7 +394,7 @@ TEST (ReferenceEquivalenceTests, BodyDampingGlidesAlike)
     }
 }
 
-TEST (ReferenceEquivalenceTests, MotionLfoShapesAlike)
+TEST (ReferenceEquivalence, MotionLfoShapesAlike)
 {
     for (const double rate : sampleRates)
         for (int shape = 0; shape <= 4; ++shape)

@@ -58,7 +58,7 @@ SynthEngine playingEngine (SynthType type)
     return engine;
 }
 
-TEST (SynthEngineTests, NewEngineIsSilentAndIgnoresTriggers)
+TEST (SynthEngine, NewEngineIsSilentAndIgnoresTriggers)
 {
     SynthEngine engine (48000.0);
     EXPECT_EQ (engine.getType(), SynthType::Noise);
@@ -73,7 +73,7 @@ TEST (SynthEngineTests, NewEngineIsSilentAndIgnoresTriggers)
     EXPECT_NE (engine.process(), 0.0f);
 }
 
-TEST (SynthEngineTests, GainStoresOnlyPositiveValues)
+TEST (SynthEngine, GainStoresOnlyPositiveValues)
 {
     const std::pair<float, float> cases[] = { { 0.5f, 0.5f },       { 2.0f, 2.0f },
                                               { 0.0005f, 0.0005f }, { 0.0f, 0.0f },
@@ -86,7 +86,7 @@ TEST (SynthEngineTests, GainStoresOnlyPositiveValues)
     }
 }
 
-TEST (SynthEngineTests, GainBelowThresholdLeavesTheEngineIdle)
+TEST (SynthEngine, GainBelowThresholdLeavesTheEngineIdle)
 {
     SynthEngine engine (44100.0);
     engine.setGain (0.0005f);
@@ -102,7 +102,7 @@ TEST (SynthEngineTests, GainBelowThresholdLeavesTheEngineIdle)
     EXPECT_FALSE (playing.isActive());
 }
 
-TEST (SynthEngineTests, SampleRateFallsBackAndReachesEveryGenerator)
+TEST (SynthEngine, SampleRateFallsBackAndReachesEveryGenerator)
 {
     const SynthEngine fallback (0.0);
     EXPECT_DOUBLE_EQ (fallback.getSampleRate(), 44100.0);
@@ -116,7 +116,7 @@ TEST (SynthEngineTests, SampleRateFallsBackAndReachesEveryGenerator)
     test::expectSoundLength (engine, 1440);
 }
 
-TEST (SynthEngineTests, EachTypePlaysItsGeneratorWithForwardedSettings)
+TEST (SynthEngine, EachTypePlaysItsGeneratorWithForwardedSettings)
 {
     expectTypePlaysGenerator<NoiseBurst> (SynthType::Noise,
                                           [] (SynthEngine& engine, NoiseBurst& reference)
@@ -214,13 +214,13 @@ TEST (SynthEngineTests, EachTypePlaysItsGeneratorWithForwardedSettings)
                                               });
 }
 
-TEST (SynthEngineTests, DecayRateLeavesTheImpulseUnchanged)
+TEST (SynthEngine, DecayRateLeavesTheImpulseUnchanged)
 {
     expectTypePlaysGenerator<FilteredImpulse> (
         SynthType::Impulse, [] (SynthEngine& engine, FilteredImpulse&) { engine.setDecayRate (0.0f); });
 }
 
-TEST (SynthEngineTests, LowGainFreezesAPlayingSoundUntilRaised)
+TEST (SynthEngine, LowGainFreezesAPlayingSoundUntilRaised)
 {
     SynthEngine engine = playingEngine (SynthType::Fm);
     FmTransient reference (44100.0);
@@ -236,7 +236,7 @@ TEST (SynthEngineTests, LowGainFreezesAPlayingSoundUntilRaised)
     EXPECT_FLOAT_EQ (engine.process(), expected[10] * layerGain);
 }
 
-TEST (SynthEngineTests, TypeOutsideTheRangeIsSilentAndEndsTheSound)
+TEST (SynthEngine, TypeOutsideTheRangeIsSilentAndEndsTheSound)
 {
     for (const int value : { 7, 9, -1 })
     {
@@ -247,7 +247,7 @@ TEST (SynthEngineTests, TypeOutsideTheRangeIsSilentAndEndsTheSound)
     }
 }
 
-TEST (SynthEngineTests, SwitchingToAnIdleGeneratorEndsAfterOneSample)
+TEST (SynthEngine, SwitchingToAnIdleGeneratorEndsAfterOneSample)
 {
     SynthEngine engine = playingEngine (SynthType::Fm);
     render (engine, 10);
@@ -256,7 +256,7 @@ TEST (SynthEngineTests, SwitchingToAnIdleGeneratorEndsAfterOneSample)
     EXPECT_FALSE (engine.isActive());
 }
 
-TEST (SynthEngineTests, TriggerLeavesTheOtherGeneratorsUntouched)
+TEST (SynthEngine, TriggerLeavesTheOtherGeneratorsUntouched)
 {
     FmTransient reference (44100.0);
     reference.trigger();
@@ -273,7 +273,7 @@ TEST (SynthEngineTests, TriggerLeavesTheOtherGeneratorsUntouched)
         EXPECT_FLOAT_EQ (engine.process(), expected[n] * layerGain) << n;
 }
 
-TEST (SynthEngineTests, ResetSilencesEveryGeneratorAndKeepsSettings)
+TEST (SynthEngine, ResetSilencesEveryGeneratorAndKeepsSettings)
 {
     SynthEngine engine = playingEngine (SynthType::Fm);
     engine.setFmRatio (5.0f);
@@ -293,7 +293,7 @@ TEST (SynthEngineTests, ResetSilencesEveryGeneratorAndKeepsSettings)
     expectEnginePlays (engine, reference);
 }
 
-TEST (SynthEngineTests, LastSampleIsScaledAndFollowedBySilence)
+TEST (SynthEngine, LastSampleIsScaledAndFollowedBySilence)
 {
     SynthEngine engine = playingEngine (SynthType::Impulse);
     FilteredImpulse reference (44100.0);

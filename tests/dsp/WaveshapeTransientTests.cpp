@@ -1,4 +1,4 @@
-#include "dsp/WaveshapeTransient.h"
+#include "dsp/generators/WaveshapeTransient.h"
 
 #include "support/GeneratorTestSupport.h"
 
@@ -23,7 +23,7 @@ float envelopeAt (std::size_t n, std::size_t length, float decayRate)
     return std::exp (-static_cast<float> (n) / static_cast<float> (length) * (8.0f - 6.0f * decayRate));
 }
 
-TEST (WaveshapeTransientTests, DefaultsAndDuration)
+TEST (WaveshapeTransient, DefaultsAndDuration)
 {
     const WaveshapeTransient shaper (48000.0);
     EXPECT_FLOAT_EQ (shaper.getDrive(), 4.0f);
@@ -36,7 +36,7 @@ TEST (WaveshapeTransientTests, DefaultsAndDuration)
     EXPECT_DOUBLE_EQ (WaveshapeTransient (-3.0).getSampleRate(), 44100.0);
 }
 
-TEST (WaveshapeTransientTests, SettersClamp)
+TEST (WaveshapeTransient, SettersClamp)
 {
     using W = WaveshapeTransient;
     test::expectClamps<W> ({
@@ -53,7 +53,7 @@ TEST (WaveshapeTransientTests, SettersClamp)
     });
 }
 
-TEST (WaveshapeTransientTests, SoftClipValues)
+TEST (WaveshapeTransient, SoftClipValues)
 {
     const std::pair<float, float> cases[] = {
         { 2.0f, 0.6666667f }, { -2.0f, -0.6666667f }, { -0.5f, -0.4583333f }, { 1.0f, 0.6666667f }, { 0.0f, 0.0f }
@@ -62,7 +62,7 @@ TEST (WaveshapeTransientTests, SoftClipValues)
         EXPECT_FLOAT_EQ (WaveshapeTransient::softClip (input), expected) << input;
 }
 
-TEST (WaveshapeTransientTests, WaveFoldValues)
+TEST (WaveshapeTransient, WaveFoldValues)
 {
     const std::pair<float, float> cases[] = {
         { 0.3f, 0.3f },  { 1.0f, 1.0f }, { 1.5f, 0.5f },   { 3.5f, -0.5f }, { -2.5f, 0.5f },   { 5.5f, 0.5f },
@@ -72,7 +72,7 @@ TEST (WaveshapeTransientTests, WaveFoldValues)
         EXPECT_FLOAT_EQ (WaveshapeTransient::waveFold (input), expected) << input;
 }
 
-TEST (WaveshapeTransientTests, NoiseSequenceAfterTrigger)
+TEST (WaveshapeTransient, NoiseSequenceAfterTrigger)
 {
     WaveshapeTransient shaper (44100.0);
     shaper.trigger();
@@ -80,7 +80,7 @@ TEST (WaveshapeTransientTests, NoiseSequenceAfterTrigger)
         EXPECT_FLOAT_EQ (shaper.generateNoise(), expected);
 }
 
-TEST (WaveshapeTransientTests, ModeSelectsTheCurve)
+TEST (WaveshapeTransient, ModeSelectsTheCurve)
 {
     // Tone 1 and drive 5: the first sample shapes v = 5 × 0.3 × noise.
     const float v = 5.0f * 0.3f * firstNoise[0];
@@ -99,7 +99,7 @@ TEST (WaveshapeTransientTests, ModeSelectsTheCurve)
     }
 }
 
-TEST (WaveshapeTransientTests, ToneOneMixesNoiseAndSineUnfiltered)
+TEST (WaveshapeTransient, ToneOneMixesNoiseAndSineUnfiltered)
 {
     WaveshapeTransient shaper (44100.0);
     shaper.setTone (1.0f);
@@ -115,7 +115,7 @@ TEST (WaveshapeTransientTests, ToneOneMixesNoiseAndSineUnfiltered)
     }
 }
 
-TEST (WaveshapeTransientTests, ToneZeroLowPassesNoiseOnly)
+TEST (WaveshapeTransient, ToneZeroLowPassesNoiseOnly)
 {
     WaveshapeTransient shaper (44100.0);
     shaper.setTone (0.0f);
@@ -132,7 +132,7 @@ TEST (WaveshapeTransientTests, ToneZeroLowPassesNoiseOnly)
     }
 }
 
-TEST (WaveshapeTransientTests, HardClipAtFullDriveGivesEnvelopeSteps)
+TEST (WaveshapeTransient, HardClipAtFullDriveGivesEnvelopeSteps)
 {
     WaveshapeTransient shaper (48000.0);
     shaper.setDrive (20.0f);
@@ -151,7 +151,7 @@ TEST (WaveshapeTransientTests, HardClipAtFullDriveGivesEnvelopeSteps)
     EXPECT_GT (clipped, 1200u);
 }
 
-TEST (WaveshapeTransientTests, FreshInstancesMatchAndRetriggersDiffer)
+TEST (WaveshapeTransient, FreshInstancesMatchAndRetriggersDiffer)
 {
     WaveshapeTransient a (48000.0);
     WaveshapeTransient b (48000.0);
@@ -165,7 +165,7 @@ TEST (WaveshapeTransientTests, FreshInstancesMatchAndRetriggersDiffer)
     EXPECT_NE (second, first);
 }
 
-TEST (WaveshapeTransientTests, ResetStopsButKeepsTheNoiseState)
+TEST (WaveshapeTransient, ResetStopsButKeepsTheNoiseState)
 {
     WaveshapeTransient shaper (44100.0);
     shaper.trigger();
@@ -180,7 +180,7 @@ TEST (WaveshapeTransientTests, ResetStopsButKeepsTheNoiseState)
     EXPECT_NE (shaper.process(), fresh.process());
 }
 
-TEST (WaveshapeTransientTests, SilentUntilTriggeredAndForUnknownModes)
+TEST (WaveshapeTransient, SilentUntilTriggeredAndForUnknownModes)
 {
     WaveshapeTransient idle (44100.0);
     test::expectSilence (render (idle, 100));

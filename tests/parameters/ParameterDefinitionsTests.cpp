@@ -97,10 +97,8 @@ TEST (ParameterCatalogue, MotionGroupsFollowOnePattern)
 
 TEST (ParameterCatalogue, OptionListsMatchTheEngineAndShortNamesMatchTheOptions)
 {
-    EXPECT_EQ (parameters::findParameter ("syn_engine")->choices.size(),
-               static_cast<size_t> (velmora::orlune::dsp::synthTypeCount));
-    EXPECT_EQ (parameters::findParameter ("eng_cycle_mode")->choices.size(),
-               static_cast<size_t> (velmora::orlune::dsp::cycleModeCount));
+    EXPECT_EQ (parameters::findParameter ("syn_engine")->choices.size(), static_cast<size_t> (dsp::synthTypeCount));
+    EXPECT_EQ (parameters::findParameter ("eng_cycle_mode")->choices.size(), static_cast<size_t> (dsp::cycleModeCount));
 
     for (const auto& definition : parameters::allParameters())
     {
@@ -117,7 +115,7 @@ TEST (ParameterCatalogue, OptionListsMatchTheEngineAndShortNamesMatchTheOptions)
 
 TEST (ParameterCatalogue, EveryGeneratorHasASlotASettingAndAtMostOneSettingPerSlot)
 {
-    for (int generator = 0; generator < velmora::orlune::dsp::synthTypeCount; ++generator)
+    for (int generator = 0; generator < dsp::synthTypeCount; ++generator)
     {
         const auto* slotA = parameters::slotParameter (generator, parameters::MotionSlot::A);
         ASSERT_NE (slotA, nullptr) << generator;
@@ -138,6 +136,29 @@ TEST (ParameterCatalogue, EveryGeneratorHasASlotASettingAndAtMostOneSettingPerSl
     EXPECT_EQ (parameters::slotParameter (6, parameters::MotionSlot::B)->id, "syn_click_sweep");
 }
 
+// The slots a generator declares are the catalogue's: the parameter feeding each declared setting is
+// marked with that generator and slot, and the slot moves it across the parameter's whole range.
+TEST (ParameterCatalogue, SlotParametersAreTheGeneratorsDeclaredMotionSettings)
+{
+    int settings = 0;
+    dsp::SynthEngine::forEachMotionSetting (
+        [&settings] (dsp::SynthType generator, std::size_t slot, float dsp::ModulatedParameters::*field,
+                     dsp::ValueRange range)
+        {
+            ++settings;
+            const auto* definition = parameters::slotParameter (
+                static_cast<int> (generator), slot == 0 ? parameters::MotionSlot::A : parameters::MotionSlot::B);
+            ASSERT_NE (definition, nullptr);
+            SCOPED_TRACE (definition->id);
+            dsp::EngineParameters fed {};
+            definition->engineValue.store (fed, 12.5f);
+            EXPECT_EQ (fed.*field, 12.5f);
+            EXPECT_EQ (definition->minValue, range.minimum);
+            EXPECT_EQ (definition->maxValue, range.maximum);
+        });
+    EXPECT_EQ (settings, 13);
+}
+
 TEST (ParameterCatalogue, PresetKeysAndMotionGroupsAreUnique)
 {
     std::set<std::string> keys;
@@ -149,7 +170,7 @@ TEST (ParameterCatalogue, PresetKeysAndMotionGroupsAreUnique)
 
     std::set<std::string> laneKeys;
     const auto& groups = parameters::motionGroups();
-    ASSERT_EQ (groups.size(), static_cast<size_t> (velmora::orlune::dsp::motionLaneCount));
+    ASSERT_EQ (groups.size(), static_cast<size_t> (dsp::motionLaneCount));
     for (const auto& group : groups)
     {
         EXPECT_TRUE (laneKeys.insert (group.presetKey).second) << group.presetKey;

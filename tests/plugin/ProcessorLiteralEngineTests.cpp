@@ -69,7 +69,7 @@ double worstDeviation (int presetIndex, double sampleRate, double seconds)
     return worst;
 }
 
-TEST (ProcessingEngineReferenceTests, EveryFactoryPresetSoundsAsWithTheLiteralClasses)
+TEST (ProcessingEngineReference, EveryFactoryPresetSoundsAsWithTheLiteralClasses)
 {
     for (int preset = 0; preset < presets::factoryPresetCount(); ++preset)
     {
@@ -78,7 +78,7 @@ TEST (ProcessingEngineReferenceTests, EveryFactoryPresetSoundsAsWithTheLiteralCl
     }
 }
 
-TEST (ProcessingEngineReferenceTests, HoldsAtOtherSampleRates)
+TEST (ProcessingEngineReference, HoldsAtOtherSampleRates)
 {
     for (const double rate : { 44100.0, 96000.0 })
         for (const int preset : { 1, 5, 7 }) // Punchy Drums, FM Knock, Cycle Sketch

@@ -137,14 +137,14 @@ TEST (FactoryPresetTable, OnlyCycleSketchCyclesAndEveryPresetButInitRaisesTheOut
     }
 }
 
-class ApplyFactoryPresetTest : public ::testing::Test
+class ApplyFactoryPreset : public ::testing::Test
 {
 protected:
     OrluneAudioProcessor processor;
     juce::AudioProcessorValueTreeState& state = processor.apvts;
 };
 
-TEST_F (ApplyFactoryPresetTest, ResetsEveryParameterThenWritesTheOverrides)
+TEST_F (ApplyFactoryPreset, ResetsEveryParameterThenWritesTheOverrides)
 {
     for (int index = 0; index < presets::factoryPresetCount(); ++index)
     {
@@ -162,7 +162,7 @@ TEST_F (ApplyFactoryPresetTest, ResetsEveryParameterThenWritesTheOverrides)
     }
 }
 
-TEST_F (ApplyFactoryPresetTest, SelectedSettingsOfSomePresets)
+TEST_F (ApplyFactoryPreset, SelectedSettingsOfSomePresets)
 {
     const struct
     {
@@ -186,7 +186,7 @@ TEST_F (ApplyFactoryPresetTest, SelectedSettingsOfSomePresets)
     }
 }
 
-TEST_F (ApplyFactoryPresetTest, IndexOutOfRangeChangesNothing)
+TEST_F (ApplyFactoryPreset, IndexOutOfRangeChangesNothing)
 {
     ASSERT_TRUE (presets::applyFactoryPreset (state, 7));
     const auto before = snapshotValues (state);
@@ -207,7 +207,7 @@ struct ParameterChangeCounter : juce::AudioProcessorListener
     int changes = 0;
 };
 
-TEST_F (ApplyFactoryPresetTest, NotifiesTheHostOfEveryResetAndEveryOverride)
+TEST_F (ApplyFactoryPreset, NotifiesTheHostOfEveryResetAndEveryOverride)
 {
     ParameterChangeCounter counter;
     processor.addListener (&counter);

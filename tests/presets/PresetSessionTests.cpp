@@ -11,11 +11,11 @@ namespace velmora::orlune::test
 namespace
 {
 
-class PresetSessionTest : public ::testing::Test
+class PresetSession : public ::testing::Test
 {
 protected:
-    PresetSessionTest() { userFolder.deleteRecursively(); }
-    ~PresetSessionTest() override { userFolder.deleteRecursively(); }
+    PresetSession() { userFolder.deleteRecursively(); }
+    ~PresetSession() override { userFolder.deleteRecursively(); }
 
     float attack() const { return processor.apvts.getRawParameterValue ("attack")->load(); }
 
@@ -25,7 +25,7 @@ protected:
     presets::PresetSession session { processor.apvts, [this] { ++notifications; } };
 };
 
-TEST_F (PresetSessionTest, ANameSelectsTheFactoryProgramOfThatNameAndTellsTheHost)
+TEST_F (PresetSession, ANameSelectsTheFactoryProgramOfThatNameAndTellsTheHost)
 {
     EXPECT_EQ (session.currentName(), "Init");
     EXPECT_EQ (session.currentProgram(), 0);
@@ -51,7 +51,7 @@ TEST_F (PresetSessionTest, ANameSelectsTheFactoryProgramOfThatNameAndTellsTheHos
     EXPECT_EQ (notifications, static_cast<int> (std::size (cases)));
 }
 
-TEST_F (PresetSessionTest, AProgramAppliesItsPresetAndOneOutOfRangeChangesNothing)
+TEST_F (PresetSession, AProgramAppliesItsPresetAndOneOutOfRangeChangesNothing)
 {
     ASSERT_TRUE (parameters::setPlainParameterValue (processor.apvts, "attack", 5.0f));
 
@@ -71,7 +71,7 @@ TEST_F (PresetSessionTest, AProgramAppliesItsPresetAndOneOutOfRangeChangesNothin
     EXPECT_EQ (presets::loadLastUsedPresetName(), "Cycle Sketch");
 }
 
-TEST_F (PresetSessionTest, SavingAndLoadingMakeThePresetCurrentAndRecordIt)
+TEST_F (PresetSession, SavingAndLoadingMakeThePresetCurrentAndRecordIt)
 {
     ASSERT_TRUE (parameters::setPlainParameterValue (processor.apvts, "attack", 4.0f));
     const auto saved = session.save ("Kick?");
@@ -99,7 +99,7 @@ TEST_F (PresetSessionTest, SavingAndLoadingMakeThePresetCurrentAndRecordIt)
     EXPECT_EQ (presets::loadLastUsedPresetName(), "Fallback");
 }
 
-TEST_F (PresetSessionTest, AFailedLoadChangesNeitherTheStateNorTheName)
+TEST_F (PresetSession, AFailedLoadChangesNeitherTheStateNorTheName)
 {
     const auto before = notifications;
     const auto result = session.loadUserPreset (userFolder.getChildFile ("Missing.orlune"), "Missing");

@@ -149,7 +149,7 @@ TEST (PresetFolders, FollowXdgConfigHomeElseTheConfigFolderInHome)
     EXPECT_FALSE (configHome.exists()) << "looking a folder up does not create it";
 }
 
-class PresetStorageTest : public ::testing::Test
+class PresetStorage : public ::testing::Test
 {
 protected:
     juce::File writeFile (const juce::String& fileName, const juce::String& content)
@@ -175,7 +175,7 @@ protected:
     ScopedEnvironmentVariable configHome { "XDG_CONFIG_HOME", configFolder.get().getFullPathName().toRawUTF8() };
 };
 
-TEST_F (PresetStorageTest, SavedPresetLoadsBackWithItsNameAndValues)
+TEST_F (PresetStorage, SavedPresetLoadsBackWithItsNameAndValues)
 {
     ASSERT_TRUE (presets::applyFactoryPreset (state, 5));
     const auto saved = snapshotValues (state);
@@ -200,7 +200,7 @@ TEST_F (PresetStorageTest, SavedPresetLoadsBackWithItsNameAndValues)
     EXPECT_EQ (snapshotValues (state), saved);
 }
 
-TEST_F (PresetStorageTest, SavingCreatesMissingFolders)
+TEST_F (PresetStorage, SavingCreatesMissingFolders)
 {
     const auto nested = folder().getChildFile ("a/b/Presets");
 
@@ -210,7 +210,7 @@ TEST_F (PresetStorageTest, SavingCreatesMissingFolders)
     EXPECT_TRUE (nested.getChildFile ("Deep.orlune").existsAsFile());
 }
 
-TEST_F (PresetStorageTest, NamesStartingWithATildeAreSavedInsideTheFolder)
+TEST_F (PresetStorage, NamesStartingWithATildeAreSavedInsideTheFolder)
 {
     for (const char* name : { "~Kick", "~", "~/Snare", "~root" })
     {
@@ -232,7 +232,7 @@ TEST_F (PresetStorageTest, NamesStartingWithATildeAreSavedInsideTheFolder)
                (std::vector<juce::String> { "~", "~/Snare", "~Kick", "~root" }));
 }
 
-TEST_F (PresetStorageTest, SavingUnderTheSameFileNameReplacesTheFile)
+TEST_F (PresetStorage, SavingUnderTheSameFileNameReplacesTheFile)
 {
     ASSERT_TRUE (presets::applyFactoryPreset (state, 1));
     const auto first = save ("Kick?");
@@ -250,7 +250,7 @@ TEST_F (PresetStorageTest, SavingUnderTheSameFileNameReplacesTheFile)
     EXPECT_EQ (snapshotValues (state), expected);
 }
 
-TEST_F (PresetStorageTest, NamesThatSanitiseToNothingAreSavedAsUntitled)
+TEST_F (PresetStorage, NamesThatSanitiseToNothingAreSavedAsUntitled)
 {
     ASSERT_TRUE (save ("***").success);
     EXPECT_TRUE (folder().getChildFile ("Untitled.orlune").existsAsFile());
@@ -262,7 +262,7 @@ TEST_F (PresetStorageTest, NamesThatSanitiseToNothingAreSavedAsUntitled)
         << "a blank stored name falls back to the file name";
 }
 
-TEST_F (PresetStorageTest, UserPresetsAreThePresetFilesOfTheFolderNamedByTheirDocuments)
+TEST_F (PresetStorage, UserPresetsAreThePresetFilesOfTheFolderNamedByTheirDocuments)
 {
     const auto bass = writeFile ("Bass.ORLUNE", R"({"name": "Bass"})");
     writeFile (".Hidden.orlune", R"({"name": "Hidden"})");
@@ -297,7 +297,7 @@ TEST_F (PresetStorageTest, UserPresetsAreThePresetFilesOfTheFolderNamedByTheirDo
     EXPECT_EQ (entries[1].file, bass);
 }
 
-TEST_F (PresetStorageTest, EntriesWithNamesEqualIgnoringCaseAreOrderedByPath)
+TEST_F (PresetStorage, EntriesWithNamesEqualIgnoringCaseAreOrderedByPath)
 {
     writeFile ("z1.orlune", R"({"name": "b"})");
     writeFile ("Y2.orlune", R"({"name": "A"})");
@@ -311,7 +311,7 @@ TEST_F (PresetStorageTest, EntriesWithNamesEqualIgnoringCaseAreOrderedByPath)
     EXPECT_EQ (entries[2].file.getFileName(), "z1.orlune");
 }
 
-TEST_F (PresetStorageTest, TheLibraryListsUserPresetsBeforeTheSortedFactoryPresets)
+TEST_F (PresetStorage, TheLibraryListsUserPresetsBeforeTheSortedFactoryPresets)
 {
     for (const auto& missingOrEmpty : { folder().getChildFile ("missing"), folder() })
     {
@@ -342,7 +342,7 @@ TEST_F (PresetStorageTest, TheLibraryListsUserPresetsBeforeTheSortedFactoryPrese
     EXPECT_EQ (library[8].factoryIndex, 0);
 }
 
-TEST_F (PresetStorageTest, AFolderThatCannotBeCreatedIsReported)
+TEST_F (PresetStorage, AFolderThatCannotBeCreatedIsReported)
 {
     const auto plainFile = writeFile ("occupied", "a file, not a folder");
     const auto presetFolder = plainFile.getChildFile ("Presets");
@@ -354,7 +354,7 @@ TEST_F (PresetStorageTest, AFolderThatCannotBeCreatedIsReported)
     EXPECT_EQ (result.errorMessage, "Could not create preset directory: " + presetFolder.getFullPathName());
 }
 
-TEST_F (PresetStorageTest, AFolderThatCannotBeWrittenIsReported)
+TEST_F (PresetStorage, AFolderThatCannotBeWrittenIsReported)
 {
     // Not even the superuser can create files here.
     const juce::File unwritable ("/proc/self");
@@ -367,7 +367,7 @@ TEST_F (PresetStorageTest, AFolderThatCannotBeWrittenIsReported)
     EXPECT_EQ (result.errorMessage, "Could not write preset file: /proc/self/Kick.orlune");
 }
 
-TEST_F (PresetStorageTest, AWriteThatFailsPartWayKeepsThePreviousFile)
+TEST_F (PresetStorage, AWriteThatFailsPartWayKeepsThePreviousFile)
 {
     ASSERT_TRUE (presets::applyFactoryPreset (state, 3));
     const auto first = save ("Lift");
@@ -388,7 +388,7 @@ TEST_F (PresetStorageTest, AWriteThatFailsPartWayKeepsThePreviousFile)
     EXPECT_EQ (folderContents (folder()), juce::StringArray ({ "Lift.orlune" })) << "the temporary file is removed";
 }
 
-TEST_F (PresetStorageTest, AFolderWhereThePresetFileShouldBeIsLeftAlone)
+TEST_F (PresetStorage, AFolderWhereThePresetFileShouldBeIsLeftAlone)
 {
     const auto blocking = folder().getChildFile ("Kick.orlune");
     ASSERT_TRUE (blocking.createDirectory());
@@ -407,7 +407,7 @@ TEST_F (PresetStorageTest, AFolderWhereThePresetFileShouldBeIsLeftAlone)
     EXPECT_EQ (loaded.errorMessage, "Preset file does not exist: " + blocking.getFullPathName());
 }
 
-TEST_F (PresetStorageTest, LoadingAMissingOrInvalidFileChangesNothing)
+TEST_F (PresetStorage, LoadingAMissingOrInvalidFileChangesNothing)
 {
     const struct
     {
@@ -436,7 +436,7 @@ TEST_F (PresetStorageTest, LoadingAMissingOrInvalidFileChangesNothing)
     }
 }
 
-TEST_F (PresetStorageTest, TheLastUsedNameIsRecordedBesideThePresetFolder)
+TEST_F (PresetStorage, TheLastUsedNameIsRecordedBesideThePresetFolder)
 {
     for (const char* name : { "Soft Lift", "  spaced  ", "Kick \"\xf0\x9f\xa5\x81\"", "" })
     {
@@ -457,7 +457,7 @@ TEST_F (PresetStorageTest, TheLastUsedNameIsRecordedBesideThePresetFolder)
     EXPECT_EQ (folderContents (presets::getTamselAppDataDirectory()), juce::StringArray ({ "last_preset.json" }));
 }
 
-TEST_F (PresetStorageTest, AMissingOrMalformedLastUsedRecordReadsAsNoName)
+TEST_F (PresetStorage, AMissingOrMalformedLastUsedRecordReadsAsNoName)
 {
     EXPECT_EQ (presets::loadLastUsedPresetName(), juce::String());
 
@@ -470,7 +470,7 @@ TEST_F (PresetStorageTest, AMissingOrMalformedLastUsedRecordReadsAsNoName)
     }
 }
 
-TEST_F (PresetStorageTest, TheLastUsedNameCannotBeRecordedWhereNoFolderCanBeMade)
+TEST_F (PresetStorage, TheLastUsedNameCannotBeRecordedWhereNoFolderCanBeMade)
 {
     const auto plainFile = writeFile ("occupied", "a file, not a folder");
     const ScopedEnvironmentVariable variable ("XDG_CONFIG_HOME", plainFile.getFullPathName().toRawUTF8());

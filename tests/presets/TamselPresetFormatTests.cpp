@@ -69,7 +69,7 @@ juce::StringArray memberNames (const juce::var& object)
     return names;
 }
 
-class TamselPresetFormatTest : public ::testing::Test
+class TamselPresetFormat : public ::testing::Test
 {
 protected:
     presets::PresetLoadResult apply (const juce::String& json) { return presets::applyTamselPresetJson (state, json); }
@@ -91,7 +91,7 @@ protected:
     juce::AudioProcessorValueTreeState& state = processor.apvts;
 };
 
-TEST_F (TamselPresetFormatTest, MalformedDocumentsAreRejectedWithTheirMessageAndChangeNothing)
+TEST_F (TamselPresetFormat, MalformedDocumentsAreRejectedWithTheirMessageAndChangeNothing)
 {
     const struct
     {
@@ -139,7 +139,7 @@ TEST_F (TamselPresetFormatTest, MalformedDocumentsAreRejectedWithTheirMessageAnd
     }
 }
 
-TEST_F (TamselPresetFormatTest, DocumentsTheReaderCannotTakeSafelyAreNotParsed)
+TEST_F (TamselPresetFormat, DocumentsTheReaderCannotTakeSafelyAreNotParsed)
 {
     // An object holding arrays, `depth` levels in all.
     const auto nested = [] (int depth)
@@ -185,7 +185,7 @@ TEST_F (TamselPresetFormatTest, DocumentsTheReaderCannotTakeSafelyAreNotParsed)
     EXPECT_EQ (snapshotValues (state), before);
 }
 
-TEST_F (TamselPresetFormatTest, AnEmptyObjectResetsEveryParameterIncludingCyclingAndLanes)
+TEST_F (TamselPresetFormat, AnEmptyObjectResetsEveryParameterIncludingCyclingAndLanes)
 {
     moveEveryParameterAwayFromDefault (state);
 
@@ -197,7 +197,7 @@ TEST_F (TamselPresetFormatTest, AnEmptyObjectResetsEveryParameterIncludingCyclin
     expectEveryParameterAtDefaultExcept ({});
 }
 
-TEST_F (TamselPresetFormatTest, OnlyTheListedValuesDifferFromTheDefaults)
+TEST_F (TamselPresetFormat, OnlyTheListedValuesDifferFromTheDefaults)
 {
     const struct
     {
@@ -245,7 +245,7 @@ TEST_F (TamselPresetFormatTest, OnlyTheListedValuesDifferFromTheDefaults)
     }
 }
 
-TEST_F (TamselPresetFormatTest, ThePresetNameIsTheNameMemberOnlyWhenItIsAString)
+TEST_F (TamselPresetFormat, ThePresetNameIsTheNameMemberOnlyWhenItIsAString)
 {
     const struct
     {
@@ -273,7 +273,7 @@ TEST_F (TamselPresetFormatTest, ThePresetNameIsTheNameMemberOnlyWhenItIsAString)
     }
 }
 
-TEST_F (TamselPresetFormatTest, WritesOneLineWithTheMembersInTheirFixedOrder)
+TEST_F (TamselPresetFormat, WritesOneLineWithTheMembersInTheirFixedOrder)
 {
     ASSERT_TRUE (presets::applyFactoryPreset (state, 7));
 
@@ -297,7 +297,7 @@ TEST_F (TamselPresetFormatTest, WritesOneLineWithTheMembersInTheirFixedOrder)
             << key;
 }
 
-TEST_F (TamselPresetFormatTest, WritesPlainValuesThatReadBackToTheSameFloats)
+TEST_F (TamselPresetFormat, WritesPlainValuesThatReadBackToTheSameFloats)
 {
     ASSERT_TRUE (presets::applyFactoryPreset (state, 7)); // Cycle Sketch: odd values, lanes on, cycling on
 
@@ -337,7 +337,7 @@ float distinctValue (const parameters::ParameterDefinition& definition, int posi
     return definition.minValue + (definition.maxValue - definition.minValue) * fraction;
 }
 
-TEST_F (TamselPresetFormatTest, WritingThenReadingKeepsEveryDocumentParameter)
+TEST_F (TamselPresetFormat, WritingThenReadingKeepsEveryDocumentParameter)
 {
     int position = 0;
     for (const auto& definition : parameters::allParameters())
@@ -360,7 +360,7 @@ TEST_F (TamselPresetFormatTest, WritingThenReadingKeepsEveryDocumentParameter)
     }
 }
 
-TEST_F (TamselPresetFormatTest, NamesSurviveWritingAndReading)
+TEST_F (TamselPresetFormat, NamesSurviveWritingAndReading)
 {
     const char* names[] = {
         "Plain",

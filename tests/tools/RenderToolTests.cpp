@@ -30,7 +30,7 @@ namespace
 {
 
 // A private folder per test with helpers to write and read WAV files.
-class RenderToolTest : public ::testing::Test
+class RenderTool : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -114,7 +114,7 @@ RenderOptions parse (const juce::StringArray& arguments, juce::Result& result)
     return options;
 }
 
-TEST (RenderOptionsTests, ParsesEveryOption)
+TEST (RenderOptions, ParsesEveryOption)
 {
     juce::Result result = juce::Result::ok();
     const auto options =
@@ -151,7 +151,7 @@ TEST (RenderOptionsTests, ParsesEveryOption)
     EXPECT_TRUE (listing.listParameters && listing.listPresets && listing.printsOnly());
 }
 
-TEST (RenderOptionsTests, RejectsMalformedArguments)
+TEST (RenderOptions, RejectsMalformedArguments)
 {
     struct Case
     {
@@ -186,7 +186,7 @@ TEST (RenderOptionsTests, RejectsMalformedArguments)
     }
 }
 
-TEST (ProcessorSetupTests, ResolvesFactoryPresetsByNameOrIndex)
+TEST (ProcessorSetup, ResolvesFactoryPresetsByNameOrIndex)
 {
     const auto cwd = juce::File::getCurrentWorkingDirectory();
     OrluneAudioProcessor processor;
@@ -213,7 +213,7 @@ TEST (ProcessorSetupTests, ResolvesFactoryPresetsByNameOrIndex)
     EXPECT_EQ (processor.presetSession.currentName(), "Cycle Sketch");
 }
 
-TEST (ProcessorSetupTests, SetsParametersInPlainUnitsAndExplainsRefusals)
+TEST (ProcessorSetup, SetsParametersInPlainUnitsAndExplainsRefusals)
 {
     OrluneAudioProcessor processor;
     const auto value = [&] (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); };
@@ -288,7 +288,7 @@ TEST (ProcessorSetupTests, SetsParametersInPlainUnitsAndExplainsRefusals)
     EXPECT_EQ (value ("syn_engine"), 4.0f);
 }
 
-TEST (ProcessorSetupTests, PlayHeadTempoReachesTheProcessor)
+TEST (ProcessorSetup, PlayHeadTempoReachesTheProcessor)
 {
     OrluneAudioProcessor processor;
     FixedTempoPlayHead playHead (97.5);
@@ -304,7 +304,7 @@ TEST (ProcessorSetupTests, PlayHeadTempoReachesTheProcessor)
     EXPECT_FLOAT_EQ (processor.editorFeed.snapshot().readings.bpm, 97.5f);
 }
 
-TEST_F (RenderToolTest, RefusesUnreadableInputsAndTheInputAsOutput)
+TEST_F (RenderTool, RefusesUnreadableInputsAndTheInputAsOutput)
 {
     file ("notes.wav").replaceWithText ("not audio");
     const auto input = writeDrums ("in.wav", 2);
@@ -335,7 +335,7 @@ TEST_F (RenderToolTest, RefusesUnreadableInputsAndTheInputAsOutput)
     EXPECT_FALSE (file ("out.wav").exists());
 }
 
-TEST_F (RenderToolTest, BadPresetOrSettingLeavesNoOutput)
+TEST_F (RenderTool, BadPresetOrSettingLeavesNoOutput)
 {
     writeDrums ("in.wav", 2);
     auto options = optionsFor ("in.wav", "out.wav");
@@ -351,7 +351,7 @@ TEST_F (RenderToolTest, BadPresetOrSettingLeavesNoOutput)
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
 }
 
-TEST_F (RenderToolTest, MonoStaysMonoUnlessStereoIsAsked)
+TEST_F (RenderTool, MonoStaysMonoUnlessStereoIsAsked)
 {
     const auto input = writeDrums ("mono.wav", 1, 44100.0);
     const auto dry = readWav (input);
@@ -389,7 +389,7 @@ TEST_F (RenderToolTest, MonoStaysMonoUnlessStereoIsAsked)
     EXPECT_GT (stereo.buffer.getMagnitude (0, 0, stereo.buffer.getNumSamples()), 0.1f);
 }
 
-TEST_F (RenderToolTest, StereoRenderMatchesTheProcessorRunBlockByBlock)
+TEST_F (RenderTool, StereoRenderMatchesTheProcessorRunBlockByBlock)
 {
     const auto input = writeDrums ("in.wav", 2, 48000.0);
     auto options = optionsFor ("in.wav", "out.wav");
@@ -424,7 +424,7 @@ TEST_F (RenderToolTest, StereoRenderMatchesTheProcessorRunBlockByBlock)
     EXPECT_GT (summary.outputLevels.getPeak(), 0.0f);
 }
 
-TEST_F (RenderToolTest, PresetFileIsAppliedLikeTheFactoryPresetItWasSavedFrom)
+TEST_F (RenderTool, PresetFileIsAppliedLikeTheFactoryPresetItWasSavedFrom)
 {
     writeDrums ("in.wav", 2);
     OrluneAudioProcessor source;
@@ -451,7 +451,7 @@ TEST_F (RenderToolTest, PresetFileIsAppliedLikeTheFactoryPresetItWasSavedFrom)
     EXPECT_TRUE (renderFile (fromFile, {}, summary).failed());
 }
 
-TEST_F (RenderToolTest, DemoWritesAFiniteAudibleRenderAndItsDryGroove)
+TEST_F (RenderTool, DemoWritesAFiniteAudibleRenderAndItsDryGroove)
 {
     RenderOptions options;
     options.demo = true;
@@ -480,7 +480,7 @@ TEST_F (RenderToolTest, DemoWritesAFiniteAudibleRenderAndItsDryGroove)
     EXPECT_EQ (summary.input, file ("demo/orlune-demo-dry.wav"));
 }
 
-TEST_F (RenderToolTest, AKickLoopReportsEveryKick)
+TEST_F (RenderTool, AKickLoopReportsEveryKick)
 {
     // Eight kicks at -12 dBFS, each rising over 2 ms: too soft an attack for the transient core's
     // own onset flag, but every one a hit.
@@ -500,7 +500,7 @@ TEST_F (RenderToolTest, AKickLoopReportsEveryKick)
     EXPECT_EQ (summary.transients, 8);
 }
 
-TEST_F (RenderToolTest, CommandLineReportsErrorsWithNonZeroExitAndSummarisesSuccess)
+TEST_F (RenderTool, CommandLineReportsErrorsWithNonZeroExitAndSummarisesSuccess)
 {
     writeDrums ("in.wav", 2);
     std::ostringstream out, err;

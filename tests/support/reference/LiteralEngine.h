@@ -13,21 +13,16 @@
 #include "support/reference/ReferenceNoiseBurst.h"
 #include "support/reference/ReferenceWaveshapeTransient.h"
 
+#include <tuple>
+
 namespace velmora::orlune::test
 {
 using namespace dsp;
 
-/** The literal generators, in place of the optimised ones. */
-struct LiteralGenerators
-{
-    using Noise = ReferenceNoiseBurst;
-    using Impulse = ReferenceFilteredImpulse;
-    using Fm = ReferenceFmTransient;
-    using Waveshape = ReferenceWaveshapeTransient;
-    using Additive = ReferenceAdditiveTransient;
-    using Air = ReferenceFilteredNoiseTransient;
-    using Click = ReferenceClickTransient;
-};
+/** The literal generators, in place of the optimised ones and in their order. */
+using LiteralGenerators =
+    std::tuple<ReferenceNoiseBurst, ReferenceFilteredImpulse, ReferenceFmTransient, ReferenceWaveshapeTransient,
+               ReferenceAdditiveTransient, ReferenceFilteredNoiseTransient, ReferenceClickTransient>;
 
 /** The literal body, lanes and generators. The core and the hit detector stay: both engines detect
     with the same classes, so they trigger alike. */

@@ -3,7 +3,8 @@
 // The AdditiveTransient as first written: every formula evaluated literally, per sample, with nothing
 // cached. Kept as the reference the optimised class is checked against.
 
-#include "dsp/GeneratorMath.h"
+#include "dsp/generators/GeneratorMath.h"
+#include "dsp/generators/MotionSetting.h"
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -17,6 +18,15 @@ using namespace dsp;
 class ReferenceAdditiveTransient
 {
 public:
+    // The settings of the optimised class's motion slots.
+    static constexpr std::array<MotionSetting<ReferenceAdditiveTransient>, 2> motionSettings()
+    {
+        return { { { &ModulatedParameters::additiveBrightness, ranges::additiveBrightness,
+                     &ReferenceAdditiveTransient::setBrightness },
+                   { &ModulatedParameters::additiveInharmonicity, ranges::additiveInharmonicity,
+                     &ReferenceAdditiveTransient::setInharmonicity } } };
+    }
+
     static constexpr std::size_t maxHarmonics = 16;
 
     explicit ReferenceAdditiveTransient (double initialSampleRate);
@@ -51,6 +61,7 @@ public:
     float getDurationMs() const { return durationMs; }
     float getDecayRate() const { return decayRate; }
     std::size_t getDurationSamples() const { return durationSamples; }
+    std::size_t soundLengthSamples() const { return durationSamples; }
     const std::array<float, maxHarmonics>& getPhases() const { return phases; }
 
 private:

@@ -3,8 +3,10 @@
 // The ClickTransient as first written: every formula evaluated literally, per sample, with nothing
 // cached. Kept as the reference the optimised class is checked against.
 
-#include "dsp/GeneratorMath.h"
+#include "dsp/generators/GeneratorMath.h"
+#include "dsp/generators/MotionSetting.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -15,6 +17,13 @@ using namespace dsp;
 class ReferenceClickTransient
 {
 public:
+    // The settings of the optimised class's motion slots.
+    static constexpr std::array<MotionSetting<ReferenceClickTransient>, 2> motionSettings()
+    {
+        return { { { &ModulatedParameters::clickPitch, ranges::clickPitch, &ReferenceClickTransient::setPitch },
+                   { &ModulatedParameters::clickSweep, ranges::clickSweep, &ReferenceClickTransient::setSweep } } };
+    }
+
     explicit ReferenceClickTransient (double initialSampleRate);
 
     void setSampleRate (double newSampleRate);
@@ -39,6 +48,7 @@ public:
     float getDurationMs() const { return durationMs; }
     float getDecayRate() const { return decayRate; }
     std::size_t getDurationSamples() const { return durationSamples; }
+    std::size_t soundLengthSamples() const { return durationSamples; }
 
 private:
     double sampleRate = 44100.0;

@@ -3,9 +3,11 @@
 // The FilteredImpulse as first written: every formula evaluated literally, per sample, with nothing
 // cached. Kept as the reference the optimised class is checked against.
 
-#include "dsp/FilteredImpulse.h"
-#include "dsp/GeneratorMath.h"
+#include "dsp/generators/FilteredImpulse.h"
+#include "dsp/generators/GeneratorMath.h"
+#include "dsp/generators/MotionSetting.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +21,15 @@ using namespace dsp;
 class ReferenceFilteredImpulse
 {
 public:
+    // The settings of the optimised class's motion slots.
+    static constexpr std::array<MotionSetting<ReferenceFilteredImpulse>, 2> motionSettings()
+    {
+        return { { { &ModulatedParameters::impulseFrequency, ranges::impulseFrequency,
+                     &ReferenceFilteredImpulse::setFrequency },
+                   { &ModulatedParameters::impulseResonance, ranges::impulseResonance,
+                     &ReferenceFilteredImpulse::setResonance } } };
+    }
+
     explicit ReferenceFilteredImpulse (double initialSampleRate);
 
     // Also restores the ring-length cap to two seconds.

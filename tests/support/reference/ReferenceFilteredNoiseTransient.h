@@ -3,8 +3,10 @@
 // The FilteredNoiseTransient as first written: every formula evaluated literally, per sample, with nothing
 // cached. Kept as the reference the optimised class is checked against.
 
-#include "dsp/GeneratorMath.h"
+#include "dsp/generators/GeneratorMath.h"
+#include "dsp/generators/MotionSetting.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,15 @@ using namespace dsp;
 class ReferenceFilteredNoiseTransient
 {
 public:
+    // The settings of the optimised class's motion slots.
+    static constexpr std::array<MotionSetting<ReferenceFilteredNoiseTransient>, 2> motionSettings()
+    {
+        return { { { &ModulatedParameters::airFrequency, ranges::airFrequency,
+                     &ReferenceFilteredNoiseTransient::setCenterFrequency },
+                   { &ModulatedParameters::airBandwidth, ranges::airBandwidth,
+                     &ReferenceFilteredNoiseTransient::setBandwidth } } };
+    }
+
     explicit ReferenceFilteredNoiseTransient (double initialSampleRate);
 
     void setSampleRate (double newSampleRate);
@@ -46,6 +57,7 @@ public:
     float getDurationMs() const { return durationMs; }
     float getDecayRate() const { return decayRate; }
     std::size_t getDurationSamples() const { return durationSamples; }
+    std::size_t soundLengthSamples() const { return durationSamples; }
 
 private:
     double sampleRate = 44100.0;

@@ -3,8 +3,10 @@
 // The FmTransient as first written: every formula evaluated literally, per sample, with nothing
 // cached. Kept as the reference the optimised class is checked against.
 
-#include "dsp/GeneratorMath.h"
+#include "dsp/generators/GeneratorMath.h"
+#include "dsp/generators/MotionSetting.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -16,6 +18,13 @@ using namespace dsp;
 class ReferenceFmTransient
 {
 public:
+    // The settings of the optimised class's motion slots.
+    static constexpr std::array<MotionSetting<ReferenceFmTransient>, 2> motionSettings()
+    {
+        return { { { &ModulatedParameters::fmRatio, ranges::fmRatio, &ReferenceFmTransient::setRatio },
+                   { &ModulatedParameters::fmIndex, ranges::fmIndex, &ReferenceFmTransient::setIndex } } };
+    }
+
     explicit ReferenceFmTransient (double initialSampleRate);
 
     void setSampleRate (double newSampleRate);
@@ -43,6 +52,7 @@ public:
     float getDurationMs() const { return durationMs; }
     float getDecayRate() const { return decayRate; }
     std::size_t getDurationSamples() const { return durationSamples; }
+    std::size_t soundLengthSamples() const { return durationSamples; }
 
 private:
     double sampleRate = 44100.0;

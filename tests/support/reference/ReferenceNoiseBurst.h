@@ -3,9 +3,11 @@
 // The NoiseBurst as first written: every formula evaluated literally, per sample, with nothing
 // cached. Kept as the reference the optimised class is checked against.
 
-#include "dsp/GeneratorMath.h"
-#include "dsp/NoiseBurst.h"
+#include "dsp/generators/GeneratorMath.h"
+#include "dsp/generators/MotionSetting.h"
+#include "dsp/generators/NoiseBurst.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +20,13 @@ using namespace dsp;
 class ReferenceNoiseBurst
 {
 public:
+    // The settings of the optimised class's motion slots.
+    static constexpr std::array<MotionSetting<ReferenceNoiseBurst>, 1> motionSettings()
+    {
+        return { { { &ModulatedParameters::noiseDuration, ranges::noiseDuration,
+                     &ReferenceNoiseBurst::setDuration } } };
+    }
+
     explicit ReferenceNoiseBurst (double initialSampleRate);
 
     void setSampleRate (double newSampleRate);
@@ -46,6 +55,7 @@ public:
     float getDecayRate() const { return decayRate; }
     float getDurationMs() const { return durationMs; }
     std::size_t getDurationSamples() const { return durationSamples; }
+    std::size_t soundLengthSamples() const { return durationSamples; }
 
 private:
     double sampleRate = 44100.0;

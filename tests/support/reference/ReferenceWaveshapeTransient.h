@@ -3,9 +3,11 @@
 // The WaveshapeTransient as first written: every formula evaluated literally, per sample, with nothing
 // cached. Kept as the reference the optimised class is checked against.
 
-#include "dsp/GeneratorMath.h"
-#include "dsp/WaveshapeTransient.h"
+#include "dsp/generators/GeneratorMath.h"
+#include "dsp/generators/MotionSetting.h"
+#include "dsp/generators/WaveshapeTransient.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +21,15 @@ using namespace dsp;
 class ReferenceWaveshapeTransient
 {
 public:
+    // The settings of the optimised class's motion slots.
+    static constexpr std::array<MotionSetting<ReferenceWaveshapeTransient>, 2> motionSettings()
+    {
+        return {
+            { { &ModulatedParameters::waveshapeDrive, ranges::waveshapeDrive, &ReferenceWaveshapeTransient::setDrive },
+              { &ModulatedParameters::waveshapeTone, ranges::waveshapeTone, &ReferenceWaveshapeTransient::setTone } }
+        };
+    }
+
     explicit ReferenceWaveshapeTransient (double initialSampleRate);
 
     void setSampleRate (double newSampleRate);
@@ -54,6 +65,7 @@ public:
     float getDecayRate() const { return decayRate; }
     float getFrequency() const { return frequency; }
     std::size_t getDurationSamples() const { return durationSamples; }
+    std::size_t soundLengthSamples() const { return durationSamples; }
 
 private:
     double sampleRate = 44100.0;

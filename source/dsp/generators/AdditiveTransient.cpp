@@ -1,7 +1,7 @@
-#include "dsp/AdditiveTransient.h"
+#include "dsp/generators/AdditiveTransient.h"
 
 #include "dsp/FastMath.h"
-#include "dsp/GeneratorMath.h"
+#include "dsp/generators/GeneratorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,17 +21,10 @@ constexpr std::array<float, AdditiveTransient::maxHarmonics> startPhases {
 float partialNumber (std::size_t index) { return static_cast<float> (index + 1); }
 } // namespace
 
-AdditiveTransient::AdditiveTransient (double initialSampleRate)
+AdditiveTransient::AdditiveTransient (double initialSampleRate) : OneShot (100.0f, 0.5f)
 {
     updateTilts();
     setSampleRate (initialSampleRate);
-}
-
-void AdditiveTransient::setSampleRate (double newSampleRate)
-{
-    sampleRate = validSampleRate (newSampleRate);
-    updateIncrements();
-    updateDurationSamples();
 }
 
 void AdditiveTransient::setFundamental (float hz)
@@ -44,13 +37,13 @@ void AdditiveTransient::setNumHarmonics (std::size_t n)
 {
     // Partials beyond the old count have not been advanced.
     if (storeIfChanged (numHarmonics, std::clamp (n, std::size_t { 1 }, maxHarmonics)))
-        envelopesStale = true;
+        markEnvelopesStale();
 }
 
 void AdditiveTransient::setHarmonicDecay (float value)
 {
     if (storeIfChanged (harmonicDecay, clampToUnit (value)))
-        envelopesStale = true;
+        markEnvelopesStale();
 }
 
 void AdditiveTransient::setInharmonicity (float value)
@@ -63,24 +56,6 @@ void AdditiveTransient::setBrightness (float value)
 {
     if (storeIfChanged (brightness, clampToUnit (value)))
         updateTilts();
-}
-
-void AdditiveTransient::setDuration (float ms)
-{
-    durationMs = std::clamp (ms, 10.0f, 500.0f);
-    updateDurationSamples();
-}
-
-void AdditiveTransient::setDecayRate (float rate)
-{
-    if (storeIfChanged (decayRate, clampToUnit (rate)))
-        envelopesStale = true;
-}
-
-void AdditiveTransient::updateDurationSamples()
-{
-    if (storeIfChanged (durationSamples, durationToSamples (durationMs, sampleRate)))
-        envelopesStale = true;
 }
 
 void AdditiveTransient::updateTilts()
@@ -125,35 +100,13 @@ void AdditiveTransient::updateEnvelopes()
         ratio *= ratioStep;
         value *= envelopeStep;
     }
-    envelopesStale = false;
 }
 
-void AdditiveTransient::trigger()
+void AdditiveTransient::startSound() { phases = startPhases; }
+
+// Always inlined into process().
+[[gnu::always_inline]] inline float AdditiveTransient::renderSample()
 {
-    active = true;
-    position = 0;
-    phases = startPhases;
-    updateEnvelopes();
-}
-
-void AdditiveTransient::reset()
-{
-    active = false;
-    position = 0;
-    phases.fill (0.0f);
-}
-
-ORLUNE_CPU_SPECIFIC float AdditiveTransient::process()
-{
-    if (! active || position >= durationSamples)
-    {
-        active = false;
-        return 0.0f;
-    }
-
-    if (envelopesStale)
-        updateEnvelopes();
-
     // The weights and weighted sines of all partials first (a loop without a running sum
     // vectorises), then both sums eight partials at a time: summed one by one in partial order,
     // their adds would wait on each other. The last eight the sums read are cleared first, so they
@@ -196,8 +149,8 @@ ORLUNE_CPU_SPECIFIC float AdditiveTransient::process()
     if (total > 0.001f && total >= 1.0f)
         sum = sum / total;
 
-    const float e = envelope.next();
-    position += 1;
-    return e * sum;
+    return envelope.next() * sum;
 }
+
+ORLUNE_CPU_SPECIFIC float AdditiveTransient::process() { return nextSample(); }
 } // namespace velmora::orlune::dsp

@@ -1,20 +1,15 @@
-#include "dsp/FilteredNoiseTransient.h"
+#include "dsp/generators/FilteredNoiseTransient.h"
 
 #include "dsp/EngineParameters.h"
-#include "dsp/GeneratorMath.h"
+#include "dsp/generators/GeneratorMath.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace velmora::orlune::dsp
 {
-FilteredNoiseTransient::FilteredNoiseTransient (double initialSampleRate) { setSampleRate (initialSampleRate); }
-
-void FilteredNoiseTransient::setSampleRate (double newSampleRate)
+FilteredNoiseTransient::FilteredNoiseTransient (double initialSampleRate) : OneShot (100.0f, 0.5f)
 {
-    sampleRate = validSampleRate (newSampleRate);
-    updateDurationSamples();
-    recalculateCoefficients();
+    setSampleRate (initialSampleRate);
 }
 
 void FilteredNoiseTransient::setCenterFrequency (float hz)
@@ -29,32 +24,13 @@ void FilteredNoiseTransient::setBandwidth (float bw)
         recalculateCoefficients();
 }
 
-void FilteredNoiseTransient::setDuration (float ms)
-{
-    durationMs = std::clamp (ms, 10.0f, 500.0f);
-    updateDurationSamples();
-}
-
-void FilteredNoiseTransient::setDecayRate (float rate)
-{
-    if (storeIfChanged (decayRate, clampToUnit (rate)))
-        envelopeStale = true;
-}
-
-void FilteredNoiseTransient::updateDurationSamples()
-{
-    if (storeIfChanged (durationSamples, durationToSamples (durationMs, sampleRate)))
-        envelopeStale = true;
-}
-
 // The envelope restarts from the current position.
-void FilteredNoiseTransient::updateEnvelope()
+void FilteredNoiseTransient::updateEnvelopes()
 {
     const double decayPerSample = durationSamples > 0
         ? static_cast<double> (6.0f - 4.0f * decayRate) / static_cast<double> (durationSamples)
         : 0.0;
     envelope.restart (decayPerSample, position);
-    envelopeStale = false;
 }
 
 void FilteredNoiseTransient::recalculateCoefficients()
@@ -73,20 +49,10 @@ void FilteredNoiseTransient::recalculateCoefficients()
     coeffA2 = (1.0f - alpha) / (1.0f + alpha);
 }
 
-void FilteredNoiseTransient::trigger()
+void FilteredNoiseTransient::startSound()
 {
-    active = true;
-    position = 0;
     resetFilter();
     noiseState = linearCongruentialStep (noiseState);
-    updateEnvelope();
-}
-
-void FilteredNoiseTransient::reset()
-{
-    active = false;
-    position = 0;
-    resetFilter();
 }
 
 float FilteredNoiseTransient::generateNoise()
@@ -113,21 +79,14 @@ void FilteredNoiseTransient::resetFilter()
     y2 = 0.0f;
 }
 
-float FilteredNoiseTransient::process()
+// Always inlined into process().
+[[gnu::always_inline]] inline float FilteredNoiseTransient::renderSample()
 {
-    if (! active || position >= durationSamples)
-    {
-        active = false;
-        return 0.0f;
-    }
-
-    if (envelopeStale)
-        updateEnvelope();
     // A gentler curve than the other generators: e^(-6t) at decay rate 0, e^(-2t) at 1.
     const float e = envelope.next();
     const float y = filter (generateNoise());
-
-    position += 1;
     return y * e;
 }
+
+float FilteredNoiseTransient::process() { return nextSample(); }
 } // namespace velmora::orlune::dsp

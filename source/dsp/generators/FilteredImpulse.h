@@ -1,5 +1,8 @@
 #pragma once
 
+#include "dsp/generators/MotionSetting.h"
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -14,10 +17,19 @@ enum class ImpulseFilterType : std::int32_t
 };
 
 /** A single-sample impulse exciting a resonant state-variable filter (Chamberlin
-    topology) that rings until its energy has died away or a time cap is reached. */
+    topology) that rings until its energy has died away or a time cap is reached: not a one-shot of
+    set length, so it keeps its own position and activity. */
 class FilteredImpulse
 {
 public:
+    /** Slot A moves the frequency, slot B the resonance. */
+    static constexpr std::array<MotionSetting<FilteredImpulse>, 2> motionSettings()
+    {
+        return { { { &ModulatedParameters::impulseFrequency, ranges::impulseFrequency, &FilteredImpulse::setFrequency },
+                   { &ModulatedParameters::impulseResonance, ranges::impulseResonance,
+                     &FilteredImpulse::setResonance } } };
+    }
+
     explicit FilteredImpulse (double initialSampleRate);
 
     /** Also restores the ring-length cap to two seconds. */

@@ -1,7 +1,7 @@
-#include "dsp/FilteredImpulse.h"
+#include "dsp/generators/FilteredImpulse.h"
 
 #include "dsp/EngineParameters.h"
-#include "dsp/GeneratorMath.h"
+#include "dsp/generators/GeneratorMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,70 +1,28 @@
-#include "dsp/NoiseBurst.h"
+#include "dsp/generators/NoiseBurst.h"
 
-#include "dsp/GeneratorMath.h"
+#include "dsp/generators/GeneratorMath.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace velmora::orlune::dsp
 {
-NoiseBurst::NoiseBurst (double initialSampleRate) { setSampleRate (initialSampleRate); }
-
-void NoiseBurst::setSampleRate (double newSampleRate)
-{
-    sampleRate = validSampleRate (newSampleRate);
-    updateDurationSamples();
-}
+NoiseBurst::NoiseBurst (double initialSampleRate) : OneShot (50.0f, 0.5f) { setSampleRate (initialSampleRate); }
 
 void NoiseBurst::setColor (NoiseColor newColor) { color = newColor; }
 
 void NoiseBurst::setEnvelopeShape (NoiseEnvelopeShape newShape) { envelopeShape = newShape; }
 
-void NoiseBurst::setDecayRate (float rate)
-{
-    if (storeIfChanged (decayRate, rate < 0.1f ? 0.1f : std::min (rate, 1.0f)))
-        envelopeStale = true;
-}
-
-void NoiseBurst::setDuration (float ms)
-{
-    durationMs = std::clamp (ms, 1.0f, 500.0f);
-    updateDurationSamples();
-}
-
-void NoiseBurst::updateDurationSamples()
-{
-    if (storeIfChanged (durationSamples, durationToSamples (durationMs, sampleRate)))
-        envelopeStale = true;
-}
-
 // Restarts the exponential envelope from the current position; its rate k runs
 // linearly from 8 at decay rate 0.1 to 1.5 at decay rate 1.
-void NoiseBurst::updateExponentialEnvelope()
+void NoiseBurst::updateEnvelopes()
 {
     const float k = 8.0f - (decayRate - 0.1f) * 7.2222223f;
     const double decayPerSample =
         durationSamples > 0 ? static_cast<double> (k) / static_cast<double> (durationSamples) : 0.0;
     exponentialEnvelope.restart (decayPerSample, position);
-    envelopeStale = false;
 }
 
-void NoiseBurst::trigger()
-{
-    active = true;
-    position = 0;
-    // The random state carries on, so consecutive bursts differ.
-    clearNoiseFilters();
-    updateExponentialEnvelope();
-}
-
-void NoiseBurst::reset()
-{
-    active = false;
-    position = 0;
-    clearNoiseFilters();
-}
-
-void NoiseBurst::clearNoiseFilters()
+void NoiseBurst::clearSound()
 {
     pinkRow0 = 0.0f;
     pinkRow1 = 0.0f;
@@ -72,14 +30,9 @@ void NoiseBurst::clearNoiseFilters()
     brownState = 0.0f;
 }
 
-float NoiseBurst::process()
+// Always inlined into process().
+[[gnu::always_inline]] inline float NoiseBurst::renderSample()
 {
-    if (! active || position >= durationSamples)
-    {
-        active = false;
-        return 0.0f;
-    }
-
     float x = 0.0f;
     switch (color)
     {
@@ -89,12 +42,8 @@ float NoiseBurst::process()
         default: break;
     }
 
-    if (envelopeStale)
-        updateExponentialEnvelope();
     exponentialValue = exponentialEnvelope.next();
-    const float e = calculateEnvelope();
-    position += 1;
-    return e * x;
+    return calculateEnvelope() * x;
 }
 
 float NoiseBurst::calculateEnvelope() const
@@ -143,4 +92,6 @@ float NoiseBurst::generateBrown()
     brownState = 0.99f * brownState + 0.1f * r;
     return std::clamp (brownState, -1.0f, 1.0f);
 }
+
+float NoiseBurst::process() { return nextSample(); }
 } // namespace velmora::orlune::dsp

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "dsp/GeneratorMath.h"
+#include "dsp/generators/GeneratorMath.h"
+#include "dsp/generators/MotionSetting.h"
+#include "dsp/generators/OneShot.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -23,24 +26,23 @@ enum class NoiseEnvelopeShape : std::int32_t
 };
 
 /** A burst of white, pink or brown noise of fixed length under a decaying envelope. */
-class NoiseBurst
+class NoiseBurst : public OneShot<NoiseBurst>
 {
 public:
+    static constexpr ValueRange durationRange { 1.0f, 500.0f }; // ms
+    static constexpr ValueRange decayRange { 0.1f, 1.0f };
+    /** Slot A moves the duration; slot B nothing. */
+    static constexpr std::array<MotionSetting<NoiseBurst>, 1> motionSettings()
+    {
+        return { { { &ModulatedParameters::noiseDuration, ranges::noiseDuration, &NoiseBurst::setDuration } } };
+    }
+
     explicit NoiseBurst (double initialSampleRate);
 
-    void setSampleRate (double newSampleRate);
+    float process();
+
     void setColor (NoiseColor newColor);
     void setEnvelopeShape (NoiseEnvelopeShape newShape);
-    /** Clamped to [0.1, 1]; larger values decay more slowly. */
-    void setDecayRate (float rate);
-    /** Clamped to [1, 500] ms. */
-    void setDuration (float ms);
-    void updateDurationSamples();
-
-    void trigger();
-    void reset();
-    float process();
-    bool isActive() const { return active; }
 
     /** The envelope at the current position. */
     float calculateEnvelope() const;
@@ -49,34 +51,27 @@ public:
     float generatePink();
     float generateBrown();
 
-    double getSampleRate() const { return sampleRate; }
     NoiseColor getColor() const { return color; }
     NoiseEnvelopeShape getEnvelopeShape() const { return envelopeShape; }
-    float getDecayRate() const { return decayRate; }
-    float getDurationMs() const { return durationMs; }
-    std::size_t getDurationSamples() const { return durationSamples; }
 
 private:
-    double sampleRate = 44100.0;
+    friend class OneShot<NoiseBurst>;
+
     NoiseColor color = NoiseColor::White;
-    float durationMs = 50.0f;
     NoiseEnvelopeShape envelopeShape = NoiseEnvelopeShape::Exponential;
-    float decayRate = 0.5f;
-    bool active = false;
-    std::size_t position = 0;
-    std::size_t durationSamples = 0;
     float pinkRow0 = 0.0f;
     float pinkRow1 = 0.0f;
     float pinkRow2 = 0.0f;
     float brownState = 0.0f;
     std::uint32_t randomState = 12345u;
-    /** The exponential envelope exp(−t × k) and its value at the current sample;
-        restarted when stale. */
+    /** The exponential envelope exp(−t × k) and its value at the current sample. */
     DecayingExponential exponentialEnvelope;
     float exponentialValue = 1.0f;
-    bool envelopeStale = true;
 
-    void clearNoiseFilters();
-    void updateExponentialEnvelope();
+    /** The random state carries on, so consecutive bursts differ. */
+    void startSound() { clearSound(); }
+    void clearSound();
+    void updateEnvelopes();
+    float renderSample();
 };
 } // namespace velmora::orlune::dsp

@@ -1,11 +1,10 @@
-#include "dsp/FmTransient.h"
+#include "dsp/generators/FmTransient.h"
 
 #include "dsp/EngineParameters.h"
 #include "dsp/FastMath.h"
-#include "dsp/GeneratorMath.h"
+#include "dsp/generators/GeneratorMath.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace velmora::orlune::dsp
 {
@@ -21,14 +20,7 @@ float advancePhase (float phase, float increment)
 }
 } // namespace
 
-FmTransient::FmTransient (double initialSampleRate) { setSampleRate (initialSampleRate); }
-
-void FmTransient::setSampleRate (double newSampleRate)
-{
-    sampleRate = validSampleRate (newSampleRate);
-    updateIncrements();
-    updateDurationSamples();
-}
+FmTransient::FmTransient (double initialSampleRate) : OneShot (50.0f, 0.5f) { setSampleRate (initialSampleRate); }
 
 void FmTransient::setCarrierFrequency (float hz)
 {
@@ -44,24 +36,6 @@ void FmTransient::setRatio (float r)
 
 void FmTransient::setIndex (float i) { index = ranges::fmIndex.clamp (i); }
 
-void FmTransient::setDuration (float ms)
-{
-    durationMs = std::clamp (ms, 10.0f, 200.0f);
-    updateDurationSamples();
-}
-
-void FmTransient::setDecayRate (float rate)
-{
-    if (storeIfChanged (decayRate, clampToUnit (rate)))
-        envelopesStale = true;
-}
-
-void FmTransient::updateDurationSamples()
-{
-    if (storeIfChanged (durationSamples, durationToSamples (durationMs, sampleRate)))
-        envelopesStale = true;
-}
-
 void FmTransient::updateIncrements()
 {
     carrierIncrement = generatorTwoPi * carrierFrequency / static_cast<float> (sampleRate);
@@ -76,44 +50,25 @@ void FmTransient::updateEnvelopes()
     levelEnvelope.restart (k * perSample, position);
     // The modulation depth fades faster than the level.
     modulationEnvelope.restart ((k + 3.0) * perSample, position);
-    envelopesStale = false;
 }
 
-void FmTransient::trigger()
+void FmTransient::clearSound()
 {
-    active = true;
-    position = 0;
-    carrierPhase = 0.0f;
-    modulatorPhase = 0.0f;
-    updateEnvelopes();
-}
-
-void FmTransient::reset()
-{
-    active = false;
-    position = 0;
     carrierPhase = 0.0f;
     modulatorPhase = 0.0f;
 }
 
-float FmTransient::process()
+// Always inlined into process().
+[[gnu::always_inline]] inline float FmTransient::renderSample()
 {
-    if (! active || position >= durationSamples)
-    {
-        active = false;
-        return 0.0f;
-    }
-
-    if (envelopesStale)
-        updateEnvelopes();
-
     const float m = fastSin (modulatorPhase);
     const float depth = modulationEnvelope.next();
     const float out = fastSin (carrierPhase + index * depth * m) * levelEnvelope.next();
 
     carrierPhase = advancePhase (carrierPhase, carrierIncrement);
     modulatorPhase = advancePhase (modulatorPhase, modulatorIncrement);
-    position += 1;
     return out;
 }
+
+float FmTransient::process() { return nextSample(); }
 } // namespace velmora::orlune::dsp

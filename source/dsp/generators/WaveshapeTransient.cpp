@@ -1,8 +1,8 @@
-#include "dsp/WaveshapeTransient.h"
+#include "dsp/generators/WaveshapeTransient.h"
 
 #include "dsp/EngineParameters.h"
 #include "dsp/FastMath.h"
-#include "dsp/GeneratorMath.h"
+#include "dsp/generators/GeneratorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,13 +30,9 @@ float foldFromAbove (float v)
 }
 } // namespace
 
-WaveshapeTransient::WaveshapeTransient (double initialSampleRate) { setSampleRate (initialSampleRate); }
-
-void WaveshapeTransient::setSampleRate (double newSampleRate)
+WaveshapeTransient::WaveshapeTransient (double initialSampleRate) : OneShot (30.0f, 0.5f)
 {
-    sampleRate = validSampleRate (newSampleRate);
-    updatePitchIncrement();
-    updateDurationSamples();
+    setSampleRate (initialSampleRate);
 }
 
 void WaveshapeTransient::setDrive (float d) { drive = ranges::waveshapeDrive.clamp (d); }
@@ -51,44 +47,21 @@ void WaveshapeTransient::setFrequency (float hz)
         updatePitchIncrement();
 }
 
-void WaveshapeTransient::setDuration (float ms)
-{
-    durationMs = std::clamp (ms, 5.0f, 200.0f);
-    updateDurationSamples();
-}
-
-void WaveshapeTransient::setDecayRate (float rate)
-{
-    decayRate = clampToUnit (rate);
-    updateDecayStep();
-}
-
-void WaveshapeTransient::updateDurationSamples()
-{
-    durationSamples = durationToSamples (durationMs, sampleRate);
-    updateDecayStep();
-}
-
-void WaveshapeTransient::updateDecayStep()
+void WaveshapeTransient::updateEnvelopes()
 {
     decayStep = (8.0f - 6.0f * decayRate) / static_cast<float> (std::max<std::size_t> (durationSamples, 1));
 }
 
 void WaveshapeTransient::updatePitchIncrement() { pitchIncrement = frequency / static_cast<float> (sampleRate); }
 
-void WaveshapeTransient::trigger()
+void WaveshapeTransient::startSound()
 {
     noiseState = linearCongruentialStep (noiseState);
-    active = true;
-    position = 0;
-    pitchPhase = 0.0f;
-    toneState = 0.0f;
+    clearSound();
 }
 
-void WaveshapeTransient::reset()
+void WaveshapeTransient::clearSound()
 {
-    active = false;
-    position = 0;
     pitchPhase = 0.0f;
     toneState = 0.0f;
 }
@@ -137,14 +110,9 @@ float WaveshapeTransient::waveFold (float v)
     }
 }
 
-ORLUNE_CPU_SPECIFIC float WaveshapeTransient::process()
+// Always inlined into process().
+[[gnu::always_inline]] inline float WaveshapeTransient::renderSample()
 {
-    if (! active || position >= durationSamples)
-    {
-        active = false;
-        return 0.0f;
-    }
-
     // Evaluated directly rather than as a running product, so that a clipped sound
     // follows this exponential to within fastExp's rounding steps over the whole sound.
     const float e = fastExp (-static_cast<float> (position) * decayStep);
@@ -155,8 +123,8 @@ ORLUNE_CPU_SPECIFIC float WaveshapeTransient::process()
     // One-pole low-pass whose coefficient runs from 0.1 at tone 0 to 0.9 at tone 1.
     toneState = toneState + (0.8f * tone + 0.1f) * (s - toneState);
     const float v = ((1.0f - tone) * toneState + tone * s) * drive;
-
-    position += 1;
     return shape (v) * e;
 }
+
+ORLUNE_CPU_SPECIFIC float WaveshapeTransient::process() { return nextSample(); }
 } // namespace velmora::orlune::dsp

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "dsp/generators/MotionSetting.h"
+#include "dsp/generators/OneShot.h"
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -16,12 +20,22 @@ enum class WaveshapeMode : std::int32_t
 
 /** A short mix of noise and a sine tone, coloured by a tone control and driven
     into a waveshaping curve under an exponential envelope. */
-class WaveshapeTransient
+class WaveshapeTransient : public OneShot<WaveshapeTransient>
 {
 public:
+    static constexpr ValueRange durationRange { 5.0f, 200.0f }; // ms
+    static constexpr ValueRange decayRange { 0.0f, 1.0f };
+    /** Slot A moves the drive, slot B the tone. */
+    static constexpr std::array<MotionSetting<WaveshapeTransient>, 2> motionSettings()
+    {
+        return { { { &ModulatedParameters::waveshapeDrive, ranges::waveshapeDrive, &WaveshapeTransient::setDrive },
+                   { &ModulatedParameters::waveshapeTone, ranges::waveshapeTone, &WaveshapeTransient::setTone } } };
+    }
+
     explicit WaveshapeTransient (double initialSampleRate);
 
-    void setSampleRate (double newSampleRate);
+    float process();
+
     /** Gain into the shaper, clamped to [1, 20]. */
     void setDrive (float d);
     /** Clamped to [0, 1]: 0 is dark filtered noise, 1 bright noise plus tone. */
@@ -29,42 +43,23 @@ public:
     void setMode (WaveshapeMode newMode);
     /** Sine frequency, clamped to [50, 2000] Hz. */
     void setFrequency (float hz);
-    /** Clamped to [5, 200] ms. */
-    void setDuration (float ms);
-    /** Clamped to [0, 1]; larger values decay more slowly. */
-    void setDecayRate (float rate);
-    void updateDurationSamples();
-
-    /** Restarts the sound; the noise continues from a newly advanced seed. */
-    void trigger();
-    void reset();
-    float process();
-    bool isActive() const { return active; }
 
     float generateNoise();
     float generatePitched();
     static float softClip (float v);
     static float waveFold (float v);
 
-    double getSampleRate() const { return sampleRate; }
     float getDrive() const { return drive; }
     float getTone() const { return tone; }
     WaveshapeMode getMode() const { return mode; }
-    float getDurationMs() const { return durationMs; }
-    float getDecayRate() const { return decayRate; }
     float getFrequency() const { return frequency; }
-    std::size_t getDurationSamples() const { return durationSamples; }
 
 private:
-    double sampleRate = 44100.0;
+    friend class OneShot<WaveshapeTransient>;
+
     float drive = 4.0f;
     float tone = 0.5f;
     WaveshapeMode mode = WaveshapeMode::Tanh;
-    float durationMs = 30.0f;
-    float decayRate = 0.5f;
-    bool active = false;
-    std::size_t position = 0;
-    std::size_t durationSamples = 0;
     std::uint32_t noiseState = 0x12345678u;
     float pitchPhase = 0.0f;
     float frequency = 200.0f;
@@ -75,7 +70,12 @@ private:
     float decayStep = 0.0f;
 
     float shape (float v) const;
+    void sampleRateChanged() { updatePitchIncrement(); }
+    /** The noise continues from a newly advanced seed. */
+    void startSound();
+    void clearSound();
     void updatePitchIncrement();
-    void updateDecayStep();
+    void updateEnvelopes();
+    float renderSample();
 };
 } // namespace velmora::orlune::dsp

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "dsp/GeneratorMath.h"
+#include "dsp/generators/GeneratorMath.h"
+#include "dsp/generators/MotionSetting.h"
+#include "dsp/generators/OneShot.h"
 
 #include <array>
 #include <cstddef>
@@ -15,14 +17,25 @@ namespace velmora::orlune::dsp
     double-precision geometric sequences and the sines use fastSin, so a sample
     costs a few multiply-adds per partial instead of a pow, an exp, a sin and a
     square root. */
-class AdditiveTransient
+class AdditiveTransient : public OneShot<AdditiveTransient>
 {
 public:
     static constexpr std::size_t maxHarmonics = 16;
+    static constexpr ValueRange durationRange { 10.0f, 500.0f }; // ms
+    static constexpr ValueRange decayRange { 0.0f, 1.0f };
+    /** Slot A moves the brightness, slot B the inharmonicity. */
+    static constexpr std::array<MotionSetting<AdditiveTransient>, 2> motionSettings()
+    {
+        return { { { &ModulatedParameters::additiveBrightness, ranges::additiveBrightness,
+                     &AdditiveTransient::setBrightness },
+                   { &ModulatedParameters::additiveInharmonicity, ranges::additiveInharmonicity,
+                     &AdditiveTransient::setInharmonicity } } };
+    }
 
     explicit AdditiveTransient (double initialSampleRate);
 
-    void setSampleRate (double newSampleRate);
+    float process();
+
     /** Clamped to [50, 2000] Hz. */
     void setFundamental (float hz);
     /** Number of partials, clamped to [1, 16]. */
@@ -31,41 +44,22 @@ public:
     void setHarmonicDecay (float value);
     void setInharmonicity (float value);
     void setBrightness (float value);
-    /** Clamped to [10, 500] ms. */
-    void setDuration (float ms);
-    /** Clamped to [0, 1]; larger values decay more slowly. */
-    void setDecayRate (float rate);
-    void updateDurationSamples();
 
-    /** Restarts the sound with the partials at spread start phases. */
-    void trigger();
-    void reset();
-    float process();
-    bool isActive() const { return active; }
-
-    double getSampleRate() const { return sampleRate; }
     float getFundamental() const { return fundamental; }
     std::size_t getNumHarmonics() const { return numHarmonics; }
     float getHarmonicDecay() const { return harmonicDecay; }
     float getInharmonicity() const { return inharmonicity; }
     float getBrightness() const { return brightness; }
-    float getDurationMs() const { return durationMs; }
-    float getDecayRate() const { return decayRate; }
-    std::size_t getDurationSamples() const { return durationSamples; }
     const std::array<float, maxHarmonics>& getPhases() const { return phases; }
 
 private:
-    double sampleRate = 44100.0;
+    friend class OneShot<AdditiveTransient>;
+
     float fundamental = 440.0f;
     std::size_t numHarmonics = 8;
     float harmonicDecay = 0.5f;
     float inharmonicity = 0.0f;
     float brightness = 0.5f;
-    float durationMs = 100.0f;
-    float decayRate = 0.5f;
-    bool active = false;
-    std::size_t position = 0;
-    std::size_t durationSamples = 0;
     std::array<float, maxHarmonics> phases {};
 
     /** Per partial: 1 / h^(1 − brightness), the phase increment in cycles, and
@@ -76,12 +70,14 @@ private:
     std::array<double, maxHarmonics> partialRatios {};
     /** The overall envelope exp(−t × (8 − 6 × decayRate)). */
     DecayingExponential envelope;
-    /** Set when a setting the envelopes depend on changed; they are brought up to
-        date at the next trigger or sample. */
-    bool envelopesStale = true;
 
+    void sampleRateChanged() { updateIncrements(); }
+    /** The partials start at spread phases. */
+    void startSound();
+    void clearSound() { phases.fill (0.0f); }
     void updateTilts();
     void updateIncrements();
     void updateEnvelopes();
+    float renderSample();
 };
 } // namespace velmora::orlune::dsp
