@@ -280,12 +280,11 @@ inline float largestOf (const float* levels, int count, float floor)
     return result;
 }
 
-// -108, -111 and -114 dBFS: below these a band is silence, however far it rises. Low enough that a
-// hit 30 dB below the loudest of a track recorded at -24 dBFS starts rising over its reference as
-// early in its attack as it would at full level, so the layer dynamics, which compare each hit's
-// attack with the loudest hits', give the same layer at any input level; still above the level at
-// which a float's rounding noise would count as a rise.
-inline constexpr std::array<float, HitDetector::numBands> bandFloors { 3.9810717e-6f, 2.8183829e-6f, 1.9952623e-6f };
+// -138, -141 and -144 dBFS: below these a band is silence, however far it rises. Down where 24-bit
+// audio ends, so that a hit rises over its reference as early in its attack at -24 dBFS as at full
+// level, even out of digital silence: the layer dynamics compare each hit's attack with the
+// loudest hits', and a soft hit caught later in its attack would seem stronger than it is.
+inline constexpr std::array<float, HitDetector::numBands> bandFloors { 1.2589254e-7f, 8.9125094e-8f, 6.3095734e-8f };
 
 /** How much each band's rise counts when a hit's band is decided: the mid band is the widest and
     the one-pole splits leak into it, so a kick's beater and a hat's lower partials rise there too.
