@@ -101,10 +101,14 @@ TEST (ProcessingEngineDynamics, ListsTheTriggersAndTheHitsWithTheirStrength)
                           for (int n = 0; n < length && start + n < input.getNumSamples(); ++n)
                               block.setSample (ch, n, input.getSample (ch, start + n));
                       engine.process (block, s, nullptr);
+                      // Where the input stops, the last hit's tail (near -100 dBFS) steps to silence:
+                      // a rise of its own, heard as a hit. Only the hits of the input count here.
                       for (std::size_t i = 0; i < engine.getBlockTriggerCount(); ++i)
-                          triggers.push_back (start + engine.getBlockTriggerFrame (i));
+                          if (start + engine.getBlockTriggerFrame (i) < input.getNumSamples())
+                              triggers.push_back (start + engine.getBlockTriggerFrame (i));
                       for (std::size_t i = 0; i < engine.getCompletedHitCount(); ++i)
-                          hits.push_back (engine.getCompletedHit (i));
+                          if (engine.getCompletedHit (i).frame < input.getNumSamples())
+                              hits.push_back (engine.getCompletedHit (i));
                   });
 
     ASSERT_EQ (triggers.size(), levels.size());

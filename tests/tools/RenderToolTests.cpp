@@ -681,7 +681,7 @@ std::vector<juce::MidiMessage> readNoteOns (const juce::File& file)
     return notes;
 }
 
-TEST_F (RenderToolTest, HitListsHoldOneEntryPerTriggerOfTheEngine)
+TEST_F (RenderTool, HitListsHoldOneEntryPerTriggerOfTheEngine)
 {
     writeDrums ("in.wav", 2, 48000.0, 4.0);
     auto options = optionsFor ("in.wav", "out.wav");
@@ -730,7 +730,7 @@ TEST_F (RenderToolTest, HitListsHoldOneEntryPerTriggerOfTheEngine)
     }
 }
 
-TEST_F (RenderToolTest, HitListsGiveEachHitsTimeAndStrengthUpToTheInputsLastFrame)
+TEST_F (RenderTool, HitListsGiveEachHitsTimeAndStrengthUpToTheInputsLastFrame)
 {
     // A low thump, a high tick and a mid tone burst, then the thump 12 dB down 4 ms before the end
     // of the input: its strength is known only after the input has ended.
@@ -772,7 +772,7 @@ TEST_F (RenderToolTest, HitListsGiveEachHitsTimeAndStrengthUpToTheInputsLastFram
     EXPECT_EQ (notes[3].getVelocity(), velocityFor (rows[3].second));
 }
 
-TEST_F (RenderToolTest, StoppedRenderLeavesNoFileBehind)
+TEST_F (RenderTool, StoppedRenderLeavesNoFileBehind)
 {
     writeDrums ("in.wav", 2, 44100.0, 2.0);
     auto options = optionsFor ("in.wav", "out.wav");
@@ -801,7 +801,7 @@ TEST_F (RenderToolTest, StoppedRenderLeavesNoFileBehind)
     EXPECT_NE (err.str().find ("Interrupted"), std::string::npos);
 }
 
-TEST_F (RenderToolTest, PresetFileValuesOutsideTheirRangesAreReportedAndHeldAtTheLimitAsThePluginHoldsThem)
+TEST_F (RenderTool, PresetFileValuesOutsideTheirRangesAreReportedAndHeldAtTheLimitAsThePluginHoldsThem)
 {
     writeDrums ("in.wav", 2);
     file ("wild.orlune").replaceWithText (R"({ "name": "Wild", "attack": 60, "output_gain": 0.5, "synth_engine": 9,
@@ -834,7 +834,7 @@ TEST_F (RenderToolTest, PresetFileValuesOutsideTheirRangesAreReportedAndHeldAtTh
         << err.str();
 }
 
-TEST_F (RenderToolTest, SummaryNamesThePresetAndCountsInTheRightNumber)
+TEST_F (RenderTool, SummaryNamesThePresetAndCountsInTheRightNumber)
 {
     // One click in a second of silence.
     writeWav ("click.wav", 1, 44100.0, 44100, [] (int, int n) { return n >= 4410 && n < 4420 ? 0.5f : 0.0f; });
