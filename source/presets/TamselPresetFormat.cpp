@@ -196,6 +196,15 @@ juce::String joinSurrogatePairs (const juce::String& text)
     part of more than 18 significant digits and an exponent of more than 9 are refused; no preset
     holds them. Only text outside strings counts (single-quoted ones too, which the reader also
     takes); all that matters is ASCII, so the UTF-8 bytes can be walked directly. */
+/** Whether the first character after spaces is a digit: JUCE's reader takes whatever follows a
+    number's minus sign as its first digit, unchecked, and a character past '9' would start the
+    integer part at thousands and overflow it however few digits follow. */
+bool digitFollows (std::string_view text)
+{
+    const auto first = text.find_first_not_of (" \t\r\n");
+    return first != std::string_view::npos && text[first] >= '0' && text[first] <= '9';
+}
+
 bool isSafeForJsonReader (std::string_view text)
 {
     enum class NumberPart
@@ -236,6 +245,9 @@ bool isSafeForJsonReader (std::string_view text)
                 return false;
             continue;
         }
+
+        if (c == '-' && part != NumberPart::exponentSign && ! digitFollows (text.substr (i + 1)))
+            return false;
 
         if (c == '.' && part == NumberPart::integer)
             part = NumberPart::fraction;

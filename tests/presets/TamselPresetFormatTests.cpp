@@ -173,9 +173,14 @@ TEST_F (TamselPresetFormat, DocumentsTheReaderCannotTakeSafelyAreNotParsed)
         { R"({"attack": 1E-9999999999})", false },
         { R"({"attack": 2.5e+0000000000000001})", true },
         { R"({"name": "1e99999999999 1234567890123456789"})", true },
+        // The reader takes what follows a minus sign as a digit: a letter there starts the integer
+        // part in the thousands (U+302E is 12286 past '0').
+        { "{\"attack\": -\xe3\x80\xae6499999761581421}", false },
+        { R"({"attack": -x})", false },
+        { R"({"attack": - 5, "sustain": -0.5, "body_tilt": 1e-5})", true },
     };
     for (const auto& [json, parsed] : numbers)
-        EXPECT_EQ (presets::parsePresetJson (json).isObject(), parsed) << json;
+        EXPECT_EQ (presets::parsePresetJson (juce::String::fromUTF8 (json)).isObject(), parsed) << json;
 
     ASSERT_TRUE (presets::applyFactoryPreset (state, 7));
     const auto before = snapshotValues (state);
