@@ -212,11 +212,8 @@ std::optional<int> findFactoryPreset (const juce::String& nameOrIndex)
     }
 
     for (int i = 0; i < factoryPresetCount(); ++i)
-    {
-        const auto& name = factoryPresetAt (i)->name;
-        if (juce::String::fromUTF8 (name.data(), static_cast<int> (name.size())).equalsIgnoreCase (text))
+        if (toJuceString (factoryPresetAt (i)->name).equalsIgnoreCase (text))
             return i;
-    }
 
     return std::nullopt;
 }
