@@ -12,6 +12,16 @@ constexpr double highSplitHz = 6000.0;
 constexpr double blockSeconds = 0.0005;
 constexpr double minimumSpacingSeconds = 0.015;
 constexpr double scanSeconds = 0.004;
+// The decision bands start from rest this long before a hit, so their own attack is over by then.
+constexpr double leadInSeconds = 0.002;
+// The edges of the decision bands that differ from the detection splits.
+constexpr double lowestDecisionHz = 100.0;
+constexpr double midDecisionFloorHz = 250.0;
+
+// How much each decision band's rise counts when a hit's band is decided: the mid band is the
+// widest, so a kick's beater and a hat's lower partials rise there too. Chosen on the tuned sources
+// of the detection measurement.
+constexpr std::array<float, HitDetector::numBands> bandWeights { 4.0f, 1.0f, 6.0f };
 // How far the counted rises must exceed their dead zones together for a hit, at sensitivity 0,
 // 0.5 and 1; in between the figure is interpolated linearly in dB. Re-arming needs them back
 // below half of it.
@@ -45,6 +55,15 @@ void HitDetector::setSampleRate (double newSampleRate)
     blockLength = std::max (1, static_cast<int> (std::lround (blockSeconds * sampleRate)));
     minimumSpacing = std::max (1, static_cast<int> (std::lround (minimumSpacingSeconds * sampleRate)));
     scanLength = std::max (1, static_cast<int> (std::lround (scanSeconds * sampleRate)));
+    leadIn = std::max (1, static_cast<int> (std::lround (leadInSeconds * sampleRate)));
+    lowestCoeff = lowPassCoefficient (lowestDecisionHz, sampleRate);
+    midFloorCoeff = lowPassCoefficient (midDecisionFloorHz, sampleRate);
+
+    std::uint32_t frames = 1;
+    while (frames < static_cast<std::uint32_t> (leadIn + scanLength + 1) + runLength)
+        frames *= 2;
+    recentMask = frames - 1;
+    recent.assign (frames * splits.size(), 0.0f);
     reset();
 }
 
@@ -53,6 +72,8 @@ void HitDetector::reset()
     std::fill (splits.begin(), splits.end(), ChannelSplit {});
     history = {};
     historyPosition = 0;
+    std::fill (recent.begin(), recent.end(), 0.0f);
+    keptChannels = 0;
     tracking = Tracking {};
     tracking.samplesSinceHit = minimumSpacing;
     tracking.reference = hit_detector_detail::bandFloors;
@@ -70,5 +91,41 @@ void HitDetector::setSensitivity (float amount)
 }
 
 void HitDetector::setFocus (HitFocus newFocus) { focus = newFocus; }
+
+HitBand HitDetector::carryingBand (std::uint32_t last, Bands reference) const
+{
+    const std::uint32_t first = last - static_cast<std::uint32_t> (scanLength + leadIn);
+    Bands peaks {};
+    for (int ch = 0; ch < keptChannels; ++ch)
+    {
+        const float* kept = recent.data() + static_cast<std::size_t> (ch) * (recentMask + 1);
+        float lowestFirst = 0.0f, lowest = 0.0f, midFloor = 0.0f, highSplit = 0.0f, highEdge = 0.0f;
+        for (std::uint32_t n = first; n != last + 1; ++n)
+        {
+            const float x = kept[n & recentMask];
+            lowestFirst = lowestCoeff * lowestFirst + (1.0f - lowestCoeff) * x;
+            lowest = lowestCoeff * lowest + (1.0f - lowestCoeff) * lowestFirst;
+            midFloor = midFloorCoeff * midFloor + (1.0f - midFloorCoeff) * x;
+            highSplit = highCoeff * highSplit + (1.0f - highCoeff) * x;
+            const float high = x - highSplit;
+            highEdge = highCoeff * highEdge + (1.0f - highCoeff) * high;
+            if (n - first < static_cast<std::uint32_t> (leadIn))
+                continue;
+            const Bands bands { lowest, highSplit - midFloor, high - highEdge };
+            for (int b = 0; b < numBands; ++b)
+                peaks[b] = std::max (peaks[b], std::abs (bands[b]));
+        }
+    }
+
+    int carrying = 0;
+    float largest = (peaks[0] - reference[0]) * bandWeights[0];
+    for (int b = 1; b < numBands; ++b)
+        if (const float rise = (peaks[b] - reference[b]) * bandWeights[b]; rise > largest)
+        {
+            largest = rise;
+            carrying = b;
+        }
+    return static_cast<HitBand> (carrying);
+}
 
 } // namespace velmora::orlune::dsp

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -42,8 +43,12 @@ enum class HitBand
     lookahead and no latency.
 
     A hit's band is known 4 ms after it starts: the band with the largest weighted rise over its
-    reference during that scan (a kick's fundamental needs a quarter period to show; its beater leads at the first
-    instant). With a focus, a hit is reported at the end of its scan, and only when its band is the
+    reference during that scan (a kick's fundamental needs a quarter period to show; its beater leads
+    at the first instant). The decision listens through steeper bands than the detection (below
+    100 Hz through two low-passes in series, 250 Hz to 6 kHz, above 6 kHz through two high-passes in
+    series), so that a snare's body does not pass for a kick nor a kick's beater for a snare. Those
+    bands run once per hit, over the scan and the 2 ms before it kept from the input, not at every
+    frame. With a focus, a hit is reported at the end of its scan, and only when its band is the
     focused one: the hits a focus reports are some of those All reports, 4 ms later. */
 class HitDetector
 {
@@ -95,8 +100,10 @@ private:
         int samplesInBlock = 0;
         int samplesSinceHit = 0;
         bool armed = true;
-        Bands scanPeak {};
+        Bands scanReference {};
         int scanRemaining = 0;
+        /** The index of the next frame, which wraps around. */
+        std::uint32_t frame = 0;
         HitBand leadingBand = HitBand::Low;
     };
 
@@ -115,22 +122,35 @@ private:
     /** Takes a frame's band levels (the largest magnitudes over its channels) and decides on it. */
     bool decide (const Bands& frameLevels, Tracking& t);
     /** Follows the scan of the last hit; true when it ends on a hit the focus reports. */
-    bool scan (const Bands& frameLevels, Tracking& t) const;
-    /** The band whose weighted peak rise over a scan is largest. */
-    static HitBand carryingBand (const Bands& peaks);
+    bool scan (Tracking& t) const;
+    /** The band that carried the hit whose scan ends with frame `last`: the decision bands run
+        over the kept input from the lead-in on, and the one whose peak rises most over the
+        reference at the hit, weighted, carries it. */
+    HitBand carryingBand (std::uint32_t last, Bands reference) const;
+    /** Keeps frames offset to offset + count of the first `channels` channels, as the frames from
+        the tracking's next one on. */
+    void keep (const float* const* input, int channels, std::size_t offset, std::size_t count);
     void completeBlock (Tracking& t);
 
     double sampleRate = 44100.0;
     float lowCoeff = 0.0f;
     float highCoeff = 0.0f;
+    float lowestCoeff = 0.0f;
+    float midFloorCoeff = 0.0f;
     int blockLength = 1;
     int minimumSpacing = 1;
     float onRatio = 1.0f;
     float rearmRatio = 1.0f;
     int scanLength = 1;
+    int leadIn = 1;
     HitFocus focus = HitFocus::All;
 
     std::vector<ChannelSplit> splits;
+    /** Each channel's latest input, recentMask + 1 frames of it (a power of two that holds the
+        lead-in, the scan and a run written ahead), for the band decision. */
+    std::vector<float> recent;
+    std::uint32_t recentMask = 0;
+    int keptChannels = 0;
     Tracking tracking;
     /** Per band, each block level is written twice, historySize apart, so that the reference
         window is one contiguous run wherever the write position is. */
@@ -173,6 +193,9 @@ inline bool HitDetector::process (const float* frame, int numChannels)
     Bands levels {};
     const int channels = std::min (numChannels, getNumChannels());
     for (int ch = 0; ch < channels; ++ch)
+        recent[static_cast<std::size_t> (ch) * (recentMask + 1) + (tracking.frame & recentMask)] = frame[ch];
+    keptChannels = channels;
+    for (int ch = 0; ch < channels; ++ch)
     {
         const Bands bands = splitBands (frame[ch], splits[static_cast<std::size_t> (ch)]);
         for (int b = 0; b < numBands; ++b)
@@ -194,6 +217,7 @@ inline void HitDetector::process (const float* const* channels, int numChannels,
             splitRun (channels[ch] + first, channels[ch + 1] + first, splits[ch], splits[ch + 1], length, levels);
         if (ch < used)
             splitRun (channels[ch] + first, channels[ch] + first, splits[ch], splits[ch], length, levels);
+        keep (channels, static_cast<int> (used), first, length);
 
         // A local copy of the tracking, which hits cannot alias.
         Tracking t = tracking;
@@ -201,6 +225,23 @@ inline void HitDetector::process (const float* const* channels, int numChannels,
             hits[first + i] = decide (levels[i], t);
         tracking = t;
     }
+}
+
+inline void HitDetector::keep (const float* const* input, int channels, std::size_t offset, std::size_t count)
+{
+    const std::size_t length = recentMask + 1;
+    const std::size_t start = tracking.frame & recentMask;
+    const std::size_t beforeWrap = std::min (count, length - start);
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        float* kept = recent.data() + static_cast<std::size_t> (ch) * length;
+        const float* from = input[ch] + offset;
+        for (std::size_t i = 0; i < beforeWrap; ++i)
+            kept[start + i] = from[i];
+        for (std::size_t i = beforeWrap; i < count; ++i)
+            kept[i - beforeWrap] = from[i];
+    }
+    keptChannels = channels;
 }
 
 inline bool HitDetector::decide (const Bands& frameLevels, Tracking& t)
@@ -223,37 +264,32 @@ inline bool HitDetector::decide (const Bands& frameLevels, Tracking& t)
     }
 
     t.samplesSinceHit = std::min (t.samplesSinceHit + 1, minimumSpacing);
+    ++t.frame;
     if (++t.samplesInBlock >= blockLength)
         completeBlock (t);
 
     if (! t.armed)
     {
         t.armed = t.samplesSinceHit >= minimumSpacing && level < rearmRatio * reference;
-        return scan (frameLevels, t);
+        return scan (t);
     }
     if (level > onRatio * reference)
     {
         t.armed = false;
         t.samplesSinceHit = 0;
-        for (int b = 0; b < numBands; ++b)
-            t.scanPeak[b] = frameLevels[b] - t.reference[b];
+        t.scanReference = t.reference;
         t.scanRemaining = scanLength;
         return focus == HitFocus::All;
     }
     return false;
 }
 
-inline bool HitDetector::scan (const Bands& frameLevels, Tracking& t) const
+inline bool HitDetector::scan (Tracking& t) const
 {
-    if (t.scanRemaining == 0)
+    if (t.scanRemaining == 0 || --t.scanRemaining > 0)
         return false;
 
-    for (int b = 0; b < numBands; ++b)
-        t.scanPeak[b] = std::max (t.scanPeak[b], frameLevels[b] - t.reference[b]);
-    if (--t.scanRemaining > 0)
-        return false;
-
-    t.leadingBand = carryingBand (t.scanPeak);
+    t.leadingBand = carryingBand (t.frame - 1, t.scanReference);
     return focus != HitFocus::All && static_cast<int> (t.leadingBand) == static_cast<int> (focus) - 1;
 }
 
@@ -286,25 +322,10 @@ inline float largestOf (const float* levels, int count, float floor)
 // loudest hits', and a soft hit caught later in its attack would seem stronger than it is.
 inline constexpr std::array<float, HitDetector::numBands> bandFloors { 1.2589254e-7f, 8.9125094e-8f, 6.3095734e-8f };
 
-/** How much each band's rise counts when a hit's band is decided: the mid band is the widest and
-    the one-pole splits leak into it, so a kick's beater and a hat's lower partials rise there too.
-    Chosen on the tuned sources of the detection measurement. */
-inline constexpr std::array<float, HitDetector::numBands> bandWeights { 2.0f, 1.0f, 3.0f };
-
 // 4 dB: a band must rise this far above its reference before its rise counts at all.
 inline constexpr float deadZoneRatio = 1.5848932f;
 
 } // namespace hit_detector_detail
-
-inline HitBand HitDetector::carryingBand (const Bands& peaks)
-{
-    int carrying = 0;
-    for (int b = 1; b < numBands; ++b)
-        if (peaks[b] * hit_detector_detail::bandWeights[b]
-            > peaks[carrying] * hit_detector_detail::bandWeights[carrying])
-            carrying = b;
-    return static_cast<HitBand> (carrying);
-}
 
 inline void HitDetector::completeBlock (Tracking& t)
 {

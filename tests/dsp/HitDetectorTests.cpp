@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace velmora::orlune::test
@@ -66,6 +67,28 @@ void addHits (Stereo& s, const std::vector<double>& times, float peak, double ra
             s.left[n] += x;
             s.right[n] += x;
         }
+}
+
+/** A snare: a 250 Hz body, close to the low band's edge, under noise through two low-passes at
+    3 kHz (the wires), with a 60 ms decay. */
+std::function<float (double)> snare()
+{
+    std::vector<float> samples;
+    std::uint32_t state = 11;
+    float rattle = 0.0f, wires = 0.0f;
+    const float pole = std::exp (-twoPi * 3000.0f / 48000.0f);
+    for (int n = 0; n < samplesFor (0.3); ++n)
+    {
+        const float t = static_cast<float> (n) / 48000.0f;
+        rattle = pole * rattle + (1.0f - pole) * noise (state);
+        wires = pole * wires + (1.0f - pole) * rattle;
+        samples.push_back (std::exp (-t / 0.06f) * (0.4f * std::sin (twoPi * 250.0f * t) + 2.0f * wires));
+    }
+    return [samples] (double t)
+    {
+        const auto n = static_cast<long> (std::lround (t * testRate));
+        return n >= 0 && n < static_cast<long> (samples.size()) ? samples[static_cast<std::size_t> (n)] : 0.0f;
+    };
 }
 
 /** A hi-hat: white noise through a first difference (mostly above 6 kHz) with a 25 ms decay. */
@@ -299,9 +322,17 @@ TEST (HitDetector, RunsMatchFrameByFrameDetection)
     for (auto& x : third)
         x = 0.01f * noise (state);
 
-    for (const int channels : { 1, 2, 3 })
+    // All, and a focus, whose band decision reads the input kept over runs of every length.
+    for (const auto [channels, focus] : { std::pair { 1, dsp::HitFocus::All },
+                                          { 2, dsp::HitFocus::All },
+                                          { 3, dsp::HitFocus::All },
+                                          { 1, dsp::HitFocus::High },
+                                          { 2, dsp::HitFocus::High },
+                                          { 2, dsp::HitFocus::Low } })
     {
         HitDetector byFrame (testRate, channels), byRun (testRate, channels);
+        byFrame.setFocus (focus);
+        byRun.setFocus (focus);
         const float* inputs[] { s.right.data(), s.left.data(), third.data(), third.data() };
         const int given = channels + 1;
 
@@ -321,8 +352,9 @@ TEST (HitDetector, RunsMatchFrameByFrameDetection)
             found.insert (found.end(), hits, hits + count);
         }
 
-        EXPECT_EQ (found, expected) << channels << " channels";
-        EXPECT_GE (std::count (expected.begin(), expected.end(), 1), 5) << channels << " channels";
+        EXPECT_EQ (found, expected) << channels << " channels, focus " << static_cast<int> (focus);
+        EXPECT_GE (std::count (expected.begin(), expected.end(), 1), focus == dsp::HitFocus::All ? 5 : 2)
+            << channels << " channels, focus " << static_cast<int> (focus);
     }
 }
 
@@ -332,16 +364,6 @@ namespace velmora::orlune::test
 {
 namespace
 {
-
-/** A snare: a 200 Hz body under noise (mostly mid band) with a 60 ms decay. */
-float snare (double t)
-{
-    if (t < 0.0)
-        return 0.0f;
-    std::uint32_t state = static_cast<std::uint32_t> (t * testRate) * 2654435761u + 1u;
-    const float body = std::sin (twoPi * 200.0f * static_cast<float> (t));
-    return std::exp (static_cast<float> (-t / 0.06)) * (0.6f * body + 0.4f * noise (state));
-}
 
 std::vector<int> triggerFramesWith (const Stereo& s, float sensitivity, dsp::HitFocus focus = dsp::HitFocus::All)
 {
@@ -369,7 +391,7 @@ TEST (HitDetectorSensitivity, HearsMoreAtEveryHigherSettingFromClearHitsOnlyToGh
     for (int b = 0; b < 4; ++b)
         for (const auto& [offset, belowDb] : bar)
         {
-            addHits (groove, { b + offset }, 0.5f * std::pow (10.0f, belowDb / 20.0f), testRate, snare);
+            addHits (groove, { b + offset }, 0.5f * std::pow (10.0f, belowDb / 20.0f), testRate, snare());
             hits.push_back (b + offset);
         }
 
@@ -377,7 +399,7 @@ TEST (HitDetectorSensitivity, HearsMoreAtEveryHigherSettingFromClearHitsOnlyToGh
     std::uint32_t state = 3;
     auto overBed = generate (2.0, [&state] (double) { return 0.05f * noise (state); });
     const std::vector<double> bedHits { 0.5, 1.0, 1.5 };
-    addHits (overBed, bedHits, 0.1f, testRate, snare);
+    addHits (overBed, bedHits, 0.1f, testRate, snare());
 
     const auto heardHits = [&] (const Stereo& s, const std::vector<double>& times, float sensitivity)
     {
@@ -409,12 +431,22 @@ TEST (HitDetectorSensitivity, HearsMoreAtEveryHigherSettingFromClearHitsOnlyToGh
 
 TEST (HitDetectorFocus, ReportsTheHitsOfItsBandAtTheEndOfTheirScan)
 {
-    // Kicks on the beats and hats on the off-beats, both alone.
+    // Kicks and snares on the beats, hats on the off-beats, each alone.
     auto groove = generate (2.0, [] (double) { return 0.0f; });
-    const std::vector<double> kicks { 0.1, 0.6, 1.1, 1.6 };
+    const std::vector<double> kicks { 0.1, 1.1 };
+    const std::vector<double> snares { 0.6, 1.6 };
     const std::vector<double> hats { 0.35, 0.85, 1.35, 1.85 };
     addHits (groove, kicks, 0.5f, testRate, kick);
+    addHits (groove, snares, 0.4f, testRate, snare());
     addHits (groove, hats, 0.1f, testRate, hat());
+    const std::vector<double> all { 0.1, 0.35, 0.6, 0.85, 1.1, 1.35, 1.6, 1.85 };
+    const auto allBut = [&all] (const std::vector<double>& heard)
+    {
+        std::vector<double> left;
+        std::copy_if (all.begin(), all.end(), std::back_inserter (left),
+                      [&heard] (double t) { return std::find (heard.begin(), heard.end(), t) == heard.end(); });
+        return left;
+    };
 
     const struct
     {
@@ -422,10 +454,10 @@ TEST (HitDetectorFocus, ReportsTheHitsOfItsBandAtTheEndOfTheirScan)
         std::vector<double> heard, left;
         double delay;
     } cases[] {
-        { dsp::HitFocus::All, { 0.1, 0.35, 0.6, 0.85, 1.1, 1.35, 1.6, 1.85 }, {}, 0.0 },
-        { dsp::HitFocus::Low, kicks, hats, 0.004 },
-        { dsp::HitFocus::High, hats, kicks, 0.004 },
-        { dsp::HitFocus::Mid, {}, { 0.1, 0.35, 0.6, 0.85, 1.1, 1.35, 1.6, 1.85 }, 0.004 },
+        { dsp::HitFocus::All, all, {}, 0.0 },
+        { dsp::HitFocus::Low, kicks, allBut (kicks), 0.004 },
+        { dsp::HitFocus::Mid, snares, allBut (snares), 0.004 },
+        { dsp::HitFocus::High, hats, allBut (hats), 0.004 },
     };
 
     for (const auto& c : cases)
@@ -439,12 +471,21 @@ TEST (HitDetectorFocus, ReportsTheHitsOfItsBandAtTheEndOfTheirScan)
             EXPECT_FALSE (heardNear (frames, t, 0.02)) << t;
     }
 
-    // The band of each hit is known once its scan is over, whatever the focus.
-    HitDetector detector (testRate, 2);
-    auto single = generate (0.3, [] (double) { return 0.0f; });
-    addHits (single, { 0.1 }, 0.1f, testRate, hat());
-    triggerFrames (detector, single);
-    EXPECT_EQ (detector.leadingBand(), dsp::HitBand::High);
+    // The band of each hit is known once its scan is over, whatever the focus: a snare whose body
+    // lies just above the low band is carried by the mid band all the same.
+    const struct
+    {
+        std::function<float (double)> sound;
+        dsp::HitBand band;
+    } alone[] { { kick, dsp::HitBand::Low }, { snare(), dsp::HitBand::Mid }, { hat(), dsp::HitBand::High } };
+    for (const auto& [sound, band] : alone)
+    {
+        HitDetector detector (testRate, 2);
+        auto single = generate (0.3, [] (double) { return 0.0f; });
+        addHits (single, { 0.1 }, 0.1f, testRate, sound);
+        triggerFrames (detector, single);
+        EXPECT_EQ (detector.leadingBand(), band);
+    }
 }
 
 } // namespace velmora::orlune::test
