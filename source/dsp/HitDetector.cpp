@@ -117,15 +117,15 @@ HitBand HitDetector::carryingBand (std::uint32_t last, Bands reference) const
         }
     }
 
-    int carrying = 0;
-    float largest = (peaks[0] - reference[0]) * bandWeights[0];
-    for (int b = 1; b < numBands; ++b)
-        if (const float rise = (peaks[b] - reference[b]) * bandWeights[b]; rise > largest)
-        {
-            largest = rise;
-            carrying = b;
-        }
-    return static_cast<HitBand> (carrying);
+    // A kick sounds with a hat as often as alone, so the low band against the mid band decides
+    // whether a kick is in the hit, whatever the high band does; otherwise the high band against
+    // the mid band tells a hat from a snare.
+    Bands rises {};
+    for (int b = 0; b < numBands; ++b)
+        rises[b] = (peaks[b] - reference[b]) * bandWeights[b];
+    if (rises[0] > rises[1])
+        return HitBand::Low;
+    return rises[2] > rises[1] ? HitBand::High : HitBand::Mid;
 }
 
 } // namespace velmora::orlune::dsp

@@ -42,8 +42,8 @@ enum class HitBand
     rising then belongs to the last hit. There is no
     lookahead and no latency.
 
-    A hit's band is known 4 ms after it starts: the band with the largest weighted rise over its
-    reference during that scan (a kick's fundamental needs a quarter period to show; its beater leads
+    A hit's band is known 4 ms after it starts, from the weighted rises of the bands over their
+    references during that scan (a kick's fundamental needs a quarter period to show; its beater leads
     at the first instant). The decision listens through steeper bands than the detection (below
     100 Hz through two low-passes in series, 250 Hz to 6 kHz, above 6 kHz through two high-passes in
     series), so that a snare's body does not pass for a kick nor a kick's beater for a snare. Those
@@ -124,8 +124,9 @@ private:
     /** Follows the scan of the last hit; true when it ends on a hit the focus reports. */
     bool scan (Tracking& t) const;
     /** The band that carried the hit whose scan ends with frame `last`: the decision bands run
-        over the kept input from the lead-in on, and the one whose peak rises most over the
-        reference at the hit, weighted, carries it. */
+        over the kept input from the lead-in on, and their peaks' weighted rises over the
+        reference at the hit decide it: low if the low band's beats the mid band's, else high if
+        the high band's does, else mid. */
     HitBand carryingBand (std::uint32_t last, Bands reference) const;
     /** Keeps frames offset to offset + count of the first `channels` channels, as the frames from
         the tracking's next one on. */

@@ -472,12 +472,17 @@ TEST (HitDetectorFocus, ReportsTheHitsOfItsBandAtTheEndOfTheirScan)
     }
 
     // The band of each hit is known once its scan is over, whatever the focus: a snare whose body
-    // lies just above the low band is carried by the mid band all the same.
+    // lies just above the low band is carried by the mid band all the same, and a kick played with
+    // a loud hat is a kick.
+    const auto kickAndHat = [h = hat()] (double t) { return kick (t) + 1.0f * h (t); };
     const struct
     {
         std::function<float (double)> sound;
         dsp::HitBand band;
-    } alone[] { { kick, dsp::HitBand::Low }, { snare(), dsp::HitBand::Mid }, { hat(), dsp::HitBand::High } };
+    } alone[] { { kick, dsp::HitBand::Low },
+                { snare(), dsp::HitBand::Mid },
+                { hat(), dsp::HitBand::High },
+                { kickAndHat, dsp::HitBand::Low } };
     for (const auto& [sound, band] : alone)
     {
         HitDetector detector (testRate, 2);
