@@ -13,10 +13,12 @@
 #include "Scoring.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -128,8 +130,22 @@ double ringSeconds (const OneShot& shot)
     return (last - shot.onset) / rate;
 }
 
-/** A kit's one-shots by category, and its closed hats (those that ring for less than 150 ms, or
-    its shortest hats when none does), which the grooves play as a drummer would. */
+/** Whether a hat sample is played with the foot: its chick comes 15 to 30 ms after the first touch
+    of the cymbals, and nobody plays sixteenths at 170 BPM with it. */
+bool playedWithTheFoot (const std::string& file)
+{
+    std::string name;
+    for (const char c : file)
+        name += static_cast<char> (std::tolower (static_cast<unsigned char> (c)));
+    for (const char* mark : { "pedal", "foot", "hatpe", " pd.", "_p." })
+        if (name.find (mark) != std::string::npos)
+            return true;
+    return false;
+}
+
+/** A kit's one-shots by category, and its closed hats (those played with a stick that ring for
+    less than 150 ms, or its shortest such hats when none does), which the grooves play as a
+    drummer would. Hats played with the foot count among the hats alone, not in the grooves. */
 struct Kit
 {
     std::map<Category, std::vector<OneShot>> shots;
@@ -149,10 +165,13 @@ std::map<std::string, Kit> byKit (const std::vector<OneShot>& shots)
     {
         if (! kit.has (Category::Hat))
             continue;
+        std::vector<OneShot> sticks;
+        std::copy_if (kit[Category::Hat].begin(), kit[Category::Hat].end(), std::back_inserter (sticks),
+                      [] (const OneShot& hat) { return ! playedWithTheFoot (hat.file); });
         double shortest = 1e9;
-        for (const auto& hat : kit[Category::Hat])
+        for (const auto& hat : sticks)
             shortest = std::min (shortest, ringSeconds (hat));
-        for (const auto& hat : kit[Category::Hat])
+        for (const auto& hat : sticks)
             if (ringSeconds (hat) < std::max (0.15, 1.5 * shortest))
                 kit.closedHats.push_back (hat);
     }
