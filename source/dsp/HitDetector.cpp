@@ -28,6 +28,8 @@ constexpr std::array<float, HitDetector::numBands> bandWeights { 4.0f, 1.0f, 6.0
 constexpr double onDbAtLeast = 24.0;
 constexpr double onDbDefault = 7.0;
 constexpr double onDbAtMost = 1.0;
+// How much further than the rises of a hit together one band must rise to be a hit on its own.
+constexpr double aloneExtraDb = 1.0;
 
 float ratioFromDb (double dB) { return static_cast<float> (std::pow (10.0, dB / 20.0)); }
 
@@ -88,6 +90,9 @@ void HitDetector::setSensitivity (float amount)
                                 : onDbDefault + (onDbAtMost - onDbDefault) * (s - 0.5) / 0.5;
     onRatio = ratioFromDb (onDb);
     rearmRatio = ratioFromDb (onDb / 2.0);
+    // Above the default the single band keeps the default's ratio: lower, the ring and swell of
+    // sustained sounds would pass for hats.
+    aloneRatio = ratioFromDb (std::max (onDb, onDbDefault) + aloneExtraDb);
 }
 
 void HitDetector::setFocus (HitFocus newFocus) { focus = newFocus; }

@@ -37,7 +37,10 @@ enum class HitBand
     so opposite channels never cancel. The reference is the largest block level from 4 ms to 29 ms
     ago: a hit rises above it at once, a sustained sound never does. A band's rise is its level over
     the reference (or the band's floor, whichever is higher), counted only beyond a dead zone; the
-    detector fires when the rises multiplied over the bands exceed the on ratio, and re-arms once
+    detector fires when the rises multiplied over the bands exceed the on ratio, or when the high
+    band alone rises 1 dB further than the on ratio over its reference and 6 dB more than the mid
+    band (a closed hat over the ring of a fast groove lifts only the high band, by less than the
+    rises of a hit add up to), and re-arms once
     the minimum spacing has passed and they are below its square root (half in dB): a sound still
     rising then belongs to the last hit. There is no
     lookahead and no latency.
@@ -121,6 +124,9 @@ private:
                    std::size_t length, std::array<Bands, runLength>& levels) const;
     /** Takes a frame's band levels (the largest magnitudes over its channels) and decides on it. */
     bool decide (const Bands& frameLevels, Tracking& t);
+    /** Whether a band rises on its own: above its reference by the single-band ratio, and
+        ahead of the mid band's rise by the lead. */
+    bool risesAlone (HitBand band, const Tracking& t) const;
     /** Follows the scan of the last hit; true when it ends on a hit the focus reports. */
     bool scan (Tracking& t) const;
     /** The band that carried the hit whose scan ends with frame `last`: the decision bands run
@@ -142,6 +148,7 @@ private:
     int minimumSpacing = 1;
     float onRatio = 1.0f;
     float rearmRatio = 1.0f;
+    float aloneRatio = 1.0f;
     int scanLength = 1;
     int leadIn = 1;
     HitFocus focus = HitFocus::All;
@@ -274,7 +281,7 @@ inline bool HitDetector::decide (const Bands& frameLevels, Tracking& t)
         t.armed = t.samplesSinceHit >= minimumSpacing && level < rearmRatio * reference;
         return scan (t);
     }
-    if (level > onRatio * reference)
+    if (level > onRatio * reference || risesAlone (HitBand::High, t))
     {
         t.armed = false;
         t.samplesSinceHit = 0;
@@ -326,7 +333,23 @@ inline constexpr std::array<float, HitDetector::numBands> bandFloors { 1.2589254
 // 4 dB: a band must rise this far above its reference before its rise counts at all.
 inline constexpr float deadZoneRatio = 1.5848932f;
 
+// 6 dB: how far a band's rise must lead the mid band's for it to be a hit on its own; a hat that
+// lifts only the high band does, the swell of a whole chord does not.
+inline constexpr float aloneLeadRatio = 1.9952623f;
+
 } // namespace hit_detector_detail
+
+inline bool HitDetector::risesAlone (HitBand band, const Tracking& t) const
+{
+    const auto b = static_cast<std::size_t> (band);
+    const float bandLevel = std::max (t.blockLevel[b], t.previousBlockLevel[b]);
+    const float midLevel = std::max (t.blockLevel[1], t.previousBlockLevel[1]);
+    // Over the band's reference by the ratio, and its rise ahead of the mid band's (a mid band that
+    // falls counts as level), cross-multiplied so no division is needed.
+    return bandLevel > aloneRatio * t.reference[b]
+        && bandLevel * t.reference[1]
+        > hit_detector_detail::aloneLeadRatio * std::max (midLevel, t.reference[1]) * t.reference[b];
+}
 
 inline void HitDetector::completeBlock (Tracking& t)
 {

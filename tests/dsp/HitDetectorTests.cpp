@@ -214,6 +214,37 @@ TEST (HitDetector, HearsQuietHatsKicksOverALoudBassAndHitsInOneChannel)
     }
 }
 
+TEST (HitDetector, HearsAHatThatLiftsOnlyTheHighBandOverARing)
+{
+    // A snare's ring in the mid band with a little hiss above; a closed hat lifts only the high
+    // band, by about 10 dB (heard on its own, though the rises of the bands add up to less than a
+    // hit's) or by about 4 dB (not heard).
+    for (const auto& [hatGain, heard] : { std::pair { 0.1f, true }, { 0.05f, false } })
+    {
+        std::uint32_t hiss = 3, strike = 7;
+        float lastHiss = 0.0f, lastStrike = 0.0f;
+        const auto s =
+            generate (0.5,
+                      [&] (double t)
+                      {
+                          const float h = noise (hiss);
+                          float x = 0.3f * std::sin (twoPi * 1000.0f * static_cast<float> (t)) + 0.01f * (h - lastHiss);
+                          lastHiss = h;
+                          if (t >= 0.3)
+                          {
+                              const float v = noise (strike);
+                              x += hatGain * (v - lastStrike) * std::exp (static_cast<float> (-(t - 0.3) / 0.025));
+                              lastStrike = v;
+                          }
+                          return x;
+                      });
+        const auto frames = triggerFramesAfterStart (s);
+        EXPECT_EQ (frames.size(), heard ? 1u : 0u) << hatGain;
+        if (heard && ! frames.empty())
+            EXPECT_NEAR (frames.front(), samplesFor (0.3), samplesFor (0.002));
+    }
+}
+
 TEST (HitDetector, SustainedAndSlowlyChangingSoundsNeverTrigger)
 {
     const auto chord = [] (double t)
