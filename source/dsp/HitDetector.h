@@ -33,26 +33,24 @@ enum class HitBand
     body and trigger the synthesized layer.
 
     Each channel is split into three bands (low, mid, high) by two one-pole low-passes. Per band the
-    level is the largest magnitude over the channels in the current and the previous 0.5 ms block,
-    so opposite channels never cancel. The reference is the largest block level from 4 ms to 29 ms
-    ago: a hit rises above it at once, a sustained sound never does. A band's rise is its level over
-    the reference (or the band's floor, whichever is higher), counted only beyond a dead zone; the
-    detector fires when the rises multiplied over the bands exceed the on ratio, or when the high
-    band alone rises 1 dB further than the on ratio over its reference and 6 dB more than the mid
-    band (a closed hat over the ring of a fast groove lifts only the high band, by less than the
-    rises of a hit add up to), and re-arms once
-    the minimum spacing has passed and they are below its square root (half in dB): a sound still
-    rising then belongs to the last hit. There is no
-    lookahead and no latency.
+    level is the largest magnitude over the channels in the current and the previous 0.5 ms block, so
+    opposite channels never cancel. The reference is the largest block level from 4 ms to 29 ms ago: a
+    hit rises above it at once, a sustained sound never does. A band's rise is its level over the
+    reference (or the band's floor, whichever is higher), counted only beyond a dead zone; the detector
+    fires when the rises multiplied over the bands exceed the on ratio, or when the high band alone
+    rises 1 dB further than the on ratio over its reference and 6 dB more than the mid band (a closed
+    hat over the ring of a fast groove lifts only the high band, by less than the rises of a hit add up
+    to), and re-arms once the minimum spacing has passed and they are below its square root (half in
+    dB): a sound still rising then belongs to the last hit. There is no lookahead and no latency.
 
     A hit's band is known 4 ms after it starts, from the weighted rises of the bands over their
-    references during that scan (a kick's fundamental needs a quarter period to show; its beater leads
-    at the first instant). The decision listens through steeper bands than the detection (below
-    100 Hz through two low-passes in series, 250 Hz to 6 kHz, above 6 kHz through two high-passes in
-    series), so that a snare's body does not pass for a kick nor a kick's beater for a snare. Those
-    bands run once per hit, over the scan and the 2 ms before it kept from the input, not at every
-    frame. With a focus, a hit is reported at the end of its scan, and only when its band is the
-    focused one: the hits a focus reports are some of those All reports, 4 ms later. */
+    references during that scan (a kick's fundamental needs a quarter period to show; its beater
+    leads at the first instant). The decision listens through steeper bands than the detection
+    (below 100 Hz through two low-passes in series, 250 Hz to 6 kHz, above 6 kHz through two
+    high-passes in series), so that a snare's body does not pass for a kick nor a kick's beater for
+    a snare. Those bands run once per hit, over the scan and the 2 ms before it kept from the input,
+    not at every frame. With a focus, a hit is reported at the end of its scan, and only when its
+    band is the focused one: the hits a focus reports are some of those All reports, 4 ms later. */
 class HitDetector
 {
 public:
