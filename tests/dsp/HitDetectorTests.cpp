@@ -241,7 +241,9 @@ TEST (HitDetector, HearsAHatThatLiftsOnlyTheHighBandOverARing)
         const auto frames = triggerFramesAfterStart (s);
         EXPECT_EQ (frames.size(), heard ? 1u : 0u) << hatGain;
         if (heard && ! frames.empty())
+        {
             EXPECT_NEAR (frames.front(), samplesFor (0.3), samplesFor (0.002));
+        }
     }
 }
 
@@ -354,12 +356,12 @@ TEST (HitDetector, RunsMatchFrameByFrameDetection)
         x = 0.01f * noise (state);
 
     // All, and a focus, whose band decision reads the input kept over runs of every length.
-    for (const auto [channels, focus] : { std::pair { 1, dsp::HitFocus::All },
-                                          { 2, dsp::HitFocus::All },
-                                          { 3, dsp::HitFocus::All },
-                                          { 1, dsp::HitFocus::High },
-                                          { 2, dsp::HitFocus::High },
-                                          { 2, dsp::HitFocus::Low } })
+    for (const auto& [channels, focus] : { std::pair { 1, dsp::HitFocus::All },
+                                           { 2, dsp::HitFocus::All },
+                                           { 3, dsp::HitFocus::All },
+                                           { 1, dsp::HitFocus::High },
+                                           { 2, dsp::HitFocus::High },
+                                           { 2, dsp::HitFocus::Low } })
     {
         HitDetector byFrame (testRate, channels), byRun (testRate, channels);
         byFrame.setFocus (focus);
