@@ -1,26 +1,17 @@
 #pragma once
 
 #include "dsp/MotionSettings.h"
+#include "dsp/ValueRange.h"
+#include "dsp/generators/Generators.h"
 
 #include <cmath>
 
 namespace velmora::orlune::dsp
 {
 
-/** A closed range of plain values. */
-struct ValueRange
-{
-    float minimum, maximum;
-
-    constexpr float clamp (float value) const
-    {
-        return value < minimum ? minimum : (maximum < value ? maximum : value);
-    }
-};
-
-/** The ranges of the values the engine takes, in its units. The host parameters take their ranges
-    from here, the motion lanes keep the values they move inside them, and the DSP setters clamp to
-    them, so all three always agree. */
+/** The ranges of the values the engine takes, in its units (a generator's settings have theirs in
+    the generator's header). The host parameters take their ranges from here, the motion lanes keep
+    the values they move inside them, and the DSP setters clamp to them, so all three always agree. */
 namespace ranges
 {
 constexpr ValueRange attack { -15.0f, 15.0f };              // dB
@@ -30,31 +21,16 @@ constexpr ValueRange bodyTilt { -12.0f, 12.0f };            // dB
 constexpr ValueRange bodyDamp { 0.0f, 1.0f };
 constexpr ValueRange synthLevel { 0.001f, 3.9810717f }; // -60 dB .. +12 dB, linear
 constexpr ValueRange synthDecay { 0.1f, 1.0f };
-constexpr ValueRange noiseDuration { 5.0f, 500.0f };        // ms
-constexpr ValueRange impulseFrequency { 100.0f, 10000.0f }; // Hz
-constexpr ValueRange impulseResonance { 0.0f, 0.995f };
-constexpr ValueRange fmRatio { 0.5f, 16.0f };
-constexpr ValueRange fmIndex { 0.0f, 10.0f };
-constexpr ValueRange waveshapeDrive { 1.0f, 20.0f };
-constexpr ValueRange waveshapeTone { 0.0f, 1.0f };
-constexpr ValueRange additiveBrightness { 0.0f, 1.0f };
-constexpr ValueRange additiveInharmonicity { 0.0f, 1.0f };
-constexpr ValueRange airFrequency { 100.0f, 8000.0f }; // Hz
-constexpr ValueRange airBandwidth { 0.0f, 1.0f };
-constexpr ValueRange clickPitch { 50.0f, 500.0f }; // Hz
-constexpr ValueRange clickSweep { 0.0f, 1.0f };
 constexpr ValueRange layerDynamics { 0.0f, 1.0f };
 constexpr ValueRange hitSensitivity { 0.0f, 1.0f };
 } // namespace ranges
 
-/** The values the motion lanes may move, in the units the engine takes them. */
-struct ModulatedParameters
+/** The values the motion lanes may move, in the units the engine takes them: the generators'
+    settings, which each generator declares, then the rest. */
+struct ModulatedParameters : GeneratorSettings
 {
     float attack = 0.0f, sustain = 0.0f, bodyGain = 0.0f, bodyTilt = 0.0f, bodyDamp = 0.0f;
     float synthLevel = 0.0f, synthDecay = 0.0f;
-    float noiseDuration = 0.0f, impulseFrequency = 0.0f, impulseResonance = 0.0f, fmRatio = 0.0f, fmIndex = 0.0f;
-    float waveshapeDrive = 0.0f, waveshapeTone = 0.0f, additiveBrightness = 0.0f, additiveInharmonicity = 0.0f;
-    float airFrequency = 0.0f, airBandwidth = 0.0f, clickPitch = 0.0f, clickSweep = 0.0f;
 };
 
 /** A block's values besides its channels and the motion settings: one field per parameter the

@@ -89,26 +89,26 @@ public:
                   int cycleHoldIndex, const MotionSettings* motion)
     {
         EngineParameters p;
-        static_cast<ModulatedParameters&> (p) = { attack,
-                                                  sustain,
-                                                  bodyGain,
-                                                  bodyTilt,
-                                                  bodyDamp,
-                                                  synthLevel,
-                                                  synthDecay,
-                                                  noiseDuration,
-                                                  impulseFrequency,
-                                                  impulseResonance,
-                                                  fmRatio,
-                                                  fmIndex,
-                                                  waveshapeDrive,
-                                                  waveshapeTone,
-                                                  additiveBrightness,
-                                                  additiveInharmonicity,
-                                                  airFrequency,
-                                                  airBandwidth,
-                                                  clickPitch,
-                                                  clickSweep };
+        p.attack = attack;
+        p.sustain = sustain;
+        p.bodyGain = bodyGain;
+        p.bodyTilt = bodyTilt;
+        p.bodyDamp = bodyDamp;
+        p.synthLevel = synthLevel;
+        p.synthDecay = synthDecay;
+        p.noiseDuration = noiseDuration;
+        p.impulseFrequency = impulseFrequency;
+        p.impulseResonance = impulseResonance;
+        p.fmRatio = fmRatio;
+        p.fmIndex = fmIndex;
+        p.waveshapeDrive = waveshapeDrive;
+        p.waveshapeTone = waveshapeTone;
+        p.additiveBrightness = additiveBrightness;
+        p.additiveInharmonicity = additiveInharmonicity;
+        p.airFrequency = airFrequency;
+        p.airBandwidth = airBandwidth;
+        p.clickPitch = clickPitch;
+        p.clickSweep = clickSweep;
         p.synthEngine = synthEngineIndex;
         p.dryWet = dryWet;
         p.outputGain = outputGain;

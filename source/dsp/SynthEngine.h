@@ -195,7 +195,10 @@ void BasicSynthEngine<Generators>::forEachMotionSetting (Visit&& visit)
         {
             const auto settings = decltype (tag)::type::motionSettings();
             for (std::size_t slot = 0; slot < settings.size(); ++slot)
-                visit (static_cast<SynthType> (generator), slot, settings[slot].field, settings[slot].range);
+            {
+                float ModulatedParameters::*field = settings[slot].field; // the record derives from Settings
+                visit (static_cast<SynthType> (generator), slot, field, settings[slot].range);
+            }
             ++generator;
         });
 }

@@ -4,7 +4,10 @@
 #include "ui/JuceCompat.h"
 #include "ui/Theme.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace velmora::orlune::ui
 {
@@ -42,6 +45,28 @@ EngineCyclerComponent::EngineCyclerComponent (std::function<int()> activeEngineS
 }
 
 EngineCyclerComponent::~EngineCyclerComponent() { stopTimer(); }
+
+std::vector<juce::String> EngineCyclerComponent::nodeLetters (const std::vector<std::string>& engineNames)
+{
+    std::vector<juce::String> letters;
+    for (const auto& name : engineNames)
+    {
+        const auto upper = juce::String (name).toUpperCase();
+        auto letter = upper.substring (0, 1);
+        for (int i = 0; i < upper.length(); ++i)
+        {
+            const auto candidate = upper.substring (i, i + 1);
+            if (candidate.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZ")
+                && std::find (letters.begin(), letters.end(), candidate) == letters.end())
+            {
+                letter = candidate;
+                break;
+            }
+        }
+        letters.push_back (letter);
+    }
+    return letters;
+}
 
 int EngineCyclerComponent::selectedEngine() const { return roundedEngine (engineValue); }
 
@@ -115,15 +140,15 @@ void EngineCyclerComponent::paintLamp (juce::Graphics& g, int active, bool cycli
 
 void EngineCyclerComponent::paintNode (juce::Graphics& g, int node, int selected, int active, bool cycling) const
 {
-    static const auto& names = parameters::displayChoices (*parameters::findParameter ("syn_engine"));
-    static const juce::String abbreviations[numEngines] { "N", "I", "F", "W", "A", "R", "C" };
-    static_assert (std::size (theme::engineNodes) == numEngines);
-    const auto& colours = theme::engineNodes;
+    static const auto& engine = *parameters::findParameter ("syn_engine");
+    static const auto& names = parameters::displayChoices (engine);
+    static const auto letters = nodeLetters (engine.choices);
 
     const auto bounds = nodeBounds (node);
     const auto isSelected = node == selected;
     const auto level = glow[static_cast<size_t> (node)];
-    const auto body = isSelected ? colours[node].brighter (0.3f) : colours[node].withMultipliedBrightness (0.38f);
+    const auto colour = theme::engineNode (node);
+    const auto body = isSelected ? colour.brighter (0.3f) : colour.withMultipliedBrightness (0.38f);
 
     if (level > 0.01f)
     {
@@ -145,7 +170,7 @@ void EngineCyclerComponent::paintNode (juce::Graphics& g, int node, int selected
 
     g.setFont (makeFont (11.0f, juce::Font::bold));
     g.setColour (isSelected ? theme::background : theme::text);
-    g.drawText (abbreviations[node], bounds.toNearestInt(), juce::Justification::centred, false);
+    g.drawText (letters[static_cast<size_t> (node)], bounds.toNearestInt(), juce::Justification::centred, false);
 
     if (! isSelected && ! (cycling && node == active))
         return;

@@ -7,13 +7,15 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace velmora::orlune::ui
 {
 
 struct UiTestAccess;
 
-/** The row of seven engine nodes: shows the selected engine, selects another on click, and while
+/** The row of engine nodes, one per generator: shows the selected engine, selects another on click, and while
     engine cycling is on lets the node the cycle is on glow, with a lamp at the left of the row. */
 class EngineCyclerComponent : public juce::Component, public juce::SettableTooltipClient, public juce::Timer
 {
@@ -25,6 +27,11 @@ public:
         cycling switch are looked up in state once, here. */
     EngineCyclerComponent (std::function<int()> activeEngine, juce::AudioProcessorValueTreeState& state);
     ~EngineCyclerComponent() override;
+
+    /** Each node's letter: the first letter of its engine's name that no earlier node shows, so
+        that a generator added to the list gets a letter of its own ("Air" after "Additive" and
+        "Impulse" shows R). */
+    static std::vector<juce::String> nodeLetters (const std::vector<std::string>& engineNames);
 
     void paint (juce::Graphics& g) override;
     void mouseUp (const juce::MouseEvent& event) override;

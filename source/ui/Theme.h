@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <iterator>
+
 // The editor's phosphor palette: near-black panels, a violet accent and a green phosphor glow.
 namespace velmora::orlune::ui::theme
 {
@@ -37,10 +39,20 @@ inline const juce::Colour knobBodyLight { 0xff4c4a4d };
 inline const juce::Colour knobBodyMid { 0xff28252b };
 inline const juce::Colour knobBodyDark { 0xff131116 };
 
-/** The engine cycler's nodes, one per generator in generator order. */
+/** The engine cycler's node colours, in generator order. */
 inline const juce::Colour engineNodes[] { juce::Colour (0xff486c56), juce::Colour (0xff8c5f7d),
                                           juce::Colour (0xff7c6a84), juce::Colour (0xff7890a8),
                                           juce::Colour (0xff558782), juce::Colour (0xff6e7d8c),
                                           juce::Colour (0xff826978) };
+
+/** The colour of the node of the generator at index: the palette's, and for generators beyond it the
+    palette again with its hue turned, so that a generator added to the list has a colour. */
+inline juce::Colour engineNode (int index)
+{
+    constexpr int count = static_cast<int> (std::size (engineNodes));
+    if (index < count)
+        return engineNodes[index];
+    return engineNodes[index % count].withRotatedHue (0.37f * static_cast<float> (index / count));
+}
 
 } // namespace velmora::orlune::ui::theme

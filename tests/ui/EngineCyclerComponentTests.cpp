@@ -1,5 +1,6 @@
 #include "ui/EngineCyclerComponent.h"
 
+#include "parameters/ParameterDefinitions.h"
 #include "support/UiTestAccess.h"
 #include "ui/Theme.h"
 
@@ -131,6 +132,24 @@ TEST_F (UiEngineCycler, NarrowComponentStartsTheRowLeftOfItsEdge)
     // cx = 8, so node 4 is centred at x = 8 - 101 + 160 = 67.
     releaseAt (67.0f, 18.0f);
     EXPECT_EQ (selectedEngine(), 4);
+}
+
+// The engines' names give today's letters; a generator added to the list gets a letter and a
+// colour no earlier node has.
+TEST (UiEngineCyclerNodes, EachGeneratorHasALetterAndAColourOfItsOwn)
+{
+    const auto& names = parameters::findParameter ("syn_engine")->choices;
+    EXPECT_EQ (EngineCyclerComponent::nodeLetters (names),
+               (std::vector<juce::String> { "N", "I", "F", "W", "A", "R", "C" }));
+
+    auto longer = names;
+    longer.push_back ("Noise Gate");
+    EXPECT_EQ (EngineCyclerComponent::nodeLetters (longer).back(), "O");
+
+    for (int node = 0; node < 8; ++node)
+        for (int earlier = 0; earlier < node; ++earlier)
+            EXPECT_NE (theme::engineNode (node), theme::engineNode (earlier)) << node << " and " << earlier;
+    EXPECT_EQ (theme::engineNode (0), theme::engineNodes[0]);
 }
 
 } // namespace

@@ -9,6 +9,12 @@
 
 namespace velmora::orlune::dsp
 {
+namespace ranges
+{
+constexpr ValueRange additiveBrightness { 0.0f, 1.0f };
+constexpr ValueRange additiveInharmonicity { 0.0f, 1.0f };
+} // namespace ranges
+
 /** Up to 16 sine partials with a brightness tilt, optional inharmonic stretching
     and a faster decay of the upper partials.
 
@@ -23,12 +29,16 @@ public:
     static constexpr std::size_t maxHarmonics = 16;
     static constexpr ValueRange durationRange { 10.0f, 500.0f }; // ms
     static constexpr ValueRange decayRange { 0.0f, 1.0f };
-    /** Slot A moves the brightness, slot B the inharmonicity. */
-    static constexpr std::array<MotionSetting<AdditiveTransient>, 2> motionSettings()
+    /** Its settings as the block record holds them, in the units its setters take. */
+    struct Settings
     {
-        return { { { &ModulatedParameters::additiveBrightness, ranges::additiveBrightness,
-                     &AdditiveTransient::setBrightness },
-                   { &ModulatedParameters::additiveInharmonicity, ranges::additiveInharmonicity,
+        float additiveBrightness = 0.0f, additiveInharmonicity = 0.0f;
+    };
+    /** Slot A moves the brightness, slot B the inharmonicity. */
+    static constexpr std::array<MotionSetting<AdditiveTransient, Settings>, 2> motionSettings()
+    {
+        return { { { &Settings::additiveBrightness, ranges::additiveBrightness, &AdditiveTransient::setBrightness },
+                   { &Settings::additiveInharmonicity, ranges::additiveInharmonicity,
                      &AdditiveTransient::setInharmonicity } } };
     }
 

@@ -8,17 +8,28 @@
 
 namespace velmora::orlune::dsp
 {
+namespace ranges
+{
+constexpr ValueRange clickPitch { 50.0f, 500.0f }; // Hz
+constexpr ValueRange clickSweep { 0.0f, 1.0f };
+} // namespace ranges
+
 /** A sine blip whose pitch drops quickly from a raised start to its base pitch. */
 class ClickTransient : public OneShot<ClickTransient>
 {
 public:
     static constexpr ValueRange durationRange { 5.0f, 100.0f }; // ms
     static constexpr ValueRange decayRange { 0.0f, 1.0f };
-    /** Slot A moves the pitch, slot B the sweep. */
-    static constexpr std::array<MotionSetting<ClickTransient>, 2> motionSettings()
+    /** Its settings as the block record holds them, in the units its setters take. */
+    struct Settings
     {
-        return { { { &ModulatedParameters::clickPitch, ranges::clickPitch, &ClickTransient::setPitch },
-                   { &ModulatedParameters::clickSweep, ranges::clickSweep, &ClickTransient::setSweep } } };
+        float clickPitch = 0.0f, clickSweep = 0.0f;
+    };
+    /** Slot A moves the pitch, slot B the sweep. */
+    static constexpr std::array<MotionSetting<ClickTransient, Settings>, 2> motionSettings()
+    {
+        return { { { &Settings::clickPitch, ranges::clickPitch, &ClickTransient::setPitch },
+                   { &Settings::clickSweep, ranges::clickSweep, &ClickTransient::setSweep } } };
     }
 
     explicit ClickTransient (double initialSampleRate);

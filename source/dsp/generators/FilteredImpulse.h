@@ -8,6 +8,12 @@
 
 namespace velmora::orlune::dsp
 {
+namespace ranges
+{
+constexpr ValueRange impulseFrequency { 100.0f, 10000.0f }; // Hz
+constexpr ValueRange impulseResonance { 0.0f, 0.995f };
+} // namespace ranges
+
 /** Which output of the state-variable filter is heard. Any other stored value outputs silence. */
 enum class ImpulseFilterType : std::int32_t
 {
@@ -22,12 +28,16 @@ enum class ImpulseFilterType : std::int32_t
 class FilteredImpulse
 {
 public:
-    /** Slot A moves the frequency, slot B the resonance. */
-    static constexpr std::array<MotionSetting<FilteredImpulse>, 2> motionSettings()
+    /** Its settings as the block record holds them, in the units its setters take. */
+    struct Settings
     {
-        return { { { &ModulatedParameters::impulseFrequency, ranges::impulseFrequency, &FilteredImpulse::setFrequency },
-                   { &ModulatedParameters::impulseResonance, ranges::impulseResonance,
-                     &FilteredImpulse::setResonance } } };
+        float impulseFrequency = 0.0f, impulseResonance = 0.0f;
+    };
+    /** Slot A moves the frequency, slot B the resonance. */
+    static constexpr std::array<MotionSetting<FilteredImpulse, Settings>, 2> motionSettings()
+    {
+        return { { { &Settings::impulseFrequency, ranges::impulseFrequency, &FilteredImpulse::setFrequency },
+                   { &Settings::impulseResonance, ranges::impulseResonance, &FilteredImpulse::setResonance } } };
     }
 
     explicit FilteredImpulse (double initialSampleRate);

@@ -9,6 +9,12 @@
 
 namespace velmora::orlune::dsp
 {
+namespace ranges
+{
+constexpr ValueRange airFrequency { 100.0f, 8000.0f }; // Hz
+constexpr ValueRange airBandwidth { 0.0f, 1.0f };
+} // namespace ranges
+
 /** A burst of white noise through a resonant band-pass filter.
     Also named "Air": its engine choice (SynthType::Air), label and synth engine setters (setAir…). */
 class FilteredNoiseTransient : public OneShot<FilteredNoiseTransient>
@@ -16,13 +22,16 @@ class FilteredNoiseTransient : public OneShot<FilteredNoiseTransient>
 public:
     static constexpr ValueRange durationRange { 10.0f, 500.0f }; // ms
     static constexpr ValueRange decayRange { 0.0f, 1.0f };
-    /** Slot A moves the centre frequency, slot B the bandwidth. */
-    static constexpr std::array<MotionSetting<FilteredNoiseTransient>, 2> motionSettings()
+    /** Its settings as the block record holds them, in the units its setters take. */
+    struct Settings
     {
-        return {
-            { { &ModulatedParameters::airFrequency, ranges::airFrequency, &FilteredNoiseTransient::setCenterFrequency },
-              { &ModulatedParameters::airBandwidth, ranges::airBandwidth, &FilteredNoiseTransient::setBandwidth } }
-        };
+        float airFrequency = 0.0f, airBandwidth = 0.0f;
+    };
+    /** Slot A moves the centre frequency, slot B the bandwidth. */
+    static constexpr std::array<MotionSetting<FilteredNoiseTransient, Settings>, 2> motionSettings()
+    {
+        return { { { &Settings::airFrequency, ranges::airFrequency, &FilteredNoiseTransient::setCenterFrequency },
+                   { &Settings::airBandwidth, ranges::airBandwidth, &FilteredNoiseTransient::setBandwidth } } };
     }
 
     explicit FilteredNoiseTransient (double initialSampleRate);

@@ -8,6 +8,12 @@
 
 namespace velmora::orlune::dsp
 {
+namespace ranges
+{
+constexpr ValueRange fmRatio { 0.5f, 16.0f };
+constexpr ValueRange fmIndex { 0.0f, 10.0f };
+} // namespace ranges
+
 /** A two-operator phase-modulation blip: a sine carrier whose phase is modulated
     by a sine at a frequency ratio, with separate decays for level and depth.
 
@@ -18,11 +24,16 @@ class FmTransient : public OneShot<FmTransient>
 public:
     static constexpr ValueRange durationRange { 10.0f, 200.0f }; // ms
     static constexpr ValueRange decayRange { 0.0f, 1.0f };
-    /** Slot A moves the ratio, slot B the index. */
-    static constexpr std::array<MotionSetting<FmTransient>, 2> motionSettings()
+    /** Its settings as the block record holds them, in the units its setters take. */
+    struct Settings
     {
-        return { { { &ModulatedParameters::fmRatio, ranges::fmRatio, &FmTransient::setRatio },
-                   { &ModulatedParameters::fmIndex, ranges::fmIndex, &FmTransient::setIndex } } };
+        float fmRatio = 0.0f, fmIndex = 0.0f;
+    };
+    /** Slot A moves the ratio, slot B the index. */
+    static constexpr std::array<MotionSetting<FmTransient, Settings>, 2> motionSettings()
+    {
+        return { { { &Settings::fmRatio, ranges::fmRatio, &FmTransient::setRatio },
+                   { &Settings::fmIndex, ranges::fmIndex, &FmTransient::setIndex } } };
     }
 
     explicit FmTransient (double initialSampleRate);

@@ -2,7 +2,7 @@
 
 // The transient generators the synth engine plays, listed once: the engine holds one of each, the
 // engine choice and engine cycling index this list, and each generator declares the settings its
-// motion slots move (motionSettings()).
+// motion slots move (motionSettings()) and the Settings the block record holds for them.
 
 #include "dsp/generators/AdditiveTransient.h"
 #include "dsp/generators/ClickTransient.h"
@@ -36,6 +36,17 @@ enum class SynthType : std::int32_t
     Air = 5,
     Click = 6
 };
+
+/** Every generator's Settings in one record, which the engine's block record derives from. */
+template <typename Tuple>
+struct SettingsOf;
+
+template <typename... Generator>
+struct SettingsOf<std::tuple<Generator...>> : Generator::Settings...
+{
+};
+
+using GeneratorSettings = SettingsOf<TransientGenerators>;
 
 constexpr int synthTypeCount = static_cast<int> (std::tuple_size_v<TransientGenerators>);
 static_assert (static_cast<int> (SynthType::Click) == synthTypeCount - 1, "one SynthType per generator, in list order");

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "dsp/EngineParameters.h"
+#include "dsp/ValueRange.h"
 
 namespace velmora::orlune::dsp
 {
-/** A generator setting that a synth motion slot moves: the block record's field holding its value,
-    the range the slot moves it in, and the generator's setter. Each generator lists its settings
-    for slots A and B, in that order, as motionSettings. */
-template <typename Generator>
+/** A generator setting that a synth motion slot moves: its field in the generator's Settings (which
+    the block record holds), the range the slot moves it in, and the generator's setter. Each
+    generator lists its settings for slots A and B, in that order, as motionSettings. */
+template <typename Generator, typename Settings>
 struct MotionSetting
 {
-    float ModulatedParameters::*field;
+    float Settings::*field;
     ValueRange range;
     void (Generator::*set) (float);
 };

@@ -10,6 +10,11 @@
 
 namespace velmora::orlune::dsp
 {
+namespace ranges
+{
+constexpr ValueRange noiseDuration { 5.0f, 500.0f }; // ms
+} // namespace ranges
+
 /** Spectrum of the noise burst. Any other stored value makes the burst silent. */
 enum class NoiseColor : std::int32_t
 {
@@ -31,10 +36,15 @@ class NoiseBurst : public OneShot<NoiseBurst>
 public:
     static constexpr ValueRange durationRange { 1.0f, 500.0f }; // ms
     static constexpr ValueRange decayRange { 0.1f, 1.0f };
-    /** Slot A moves the duration; slot B nothing. */
-    static constexpr std::array<MotionSetting<NoiseBurst>, 1> motionSettings()
+    /** Its settings as the block record holds them, in the units its setters take. */
+    struct Settings
     {
-        return { { { &ModulatedParameters::noiseDuration, ranges::noiseDuration, &NoiseBurst::setDuration } } };
+        float noiseDuration = 0.0f;
+    };
+    /** Slot A moves the duration; slot B nothing. */
+    static constexpr std::array<MotionSetting<NoiseBurst, Settings>, 1> motionSettings()
+    {
+        return { { { &Settings::noiseDuration, ranges::noiseDuration, &NoiseBurst::setDuration } } };
     }
 
     explicit NoiseBurst (double initialSampleRate);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/EngineParameters.h"
+#include "dsp/ValueRange.h"
 #include "dsp/generators/GeneratorMath.h"
 
 #include <cstddef>

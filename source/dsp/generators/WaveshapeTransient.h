@@ -9,6 +9,12 @@
 
 namespace velmora::orlune::dsp
 {
+namespace ranges
+{
+constexpr ValueRange waveshapeDrive { 1.0f, 20.0f };
+constexpr ValueRange waveshapeTone { 0.0f, 1.0f };
+} // namespace ranges
+
 /** Shaping curve of the waveshape transient. Any other stored value outputs silence. */
 enum class WaveshapeMode : std::int32_t
 {
@@ -25,11 +31,16 @@ class WaveshapeTransient : public OneShot<WaveshapeTransient>
 public:
     static constexpr ValueRange durationRange { 5.0f, 200.0f }; // ms
     static constexpr ValueRange decayRange { 0.0f, 1.0f };
-    /** Slot A moves the drive, slot B the tone. */
-    static constexpr std::array<MotionSetting<WaveshapeTransient>, 2> motionSettings()
+    /** Its settings as the block record holds them, in the units its setters take. */
+    struct Settings
     {
-        return { { { &ModulatedParameters::waveshapeDrive, ranges::waveshapeDrive, &WaveshapeTransient::setDrive },
-                   { &ModulatedParameters::waveshapeTone, ranges::waveshapeTone, &WaveshapeTransient::setTone } } };
+        float waveshapeDrive = 0.0f, waveshapeTone = 0.0f;
+    };
+    /** Slot A moves the drive, slot B the tone. */
+    static constexpr std::array<MotionSetting<WaveshapeTransient, Settings>, 2> motionSettings()
+    {
+        return { { { &Settings::waveshapeDrive, ranges::waveshapeDrive, &WaveshapeTransient::setDrive },
+                   { &Settings::waveshapeTone, ranges::waveshapeTone, &WaveshapeTransient::setTone } } };
     }
 
     explicit WaveshapeTransient (double initialSampleRate);

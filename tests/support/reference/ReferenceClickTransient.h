@@ -3,6 +3,7 @@
 // The ClickTransient as first written: every formula evaluated literally, per sample, with nothing
 // cached. Kept as the reference the optimised class is checked against.
 
+#include "dsp/EngineParameters.h"
 #include "dsp/generators/GeneratorMath.h"
 #include "dsp/generators/MotionSetting.h"
 #include <algorithm>
@@ -18,7 +19,7 @@ class ReferenceClickTransient
 {
 public:
     // The settings of the optimised class's motion slots.
-    static constexpr std::array<MotionSetting<ReferenceClickTransient>, 2> motionSettings()
+    static constexpr std::array<MotionSetting<ReferenceClickTransient, ClickTransient::Settings>, 2> motionSettings()
     {
         return { { { &ModulatedParameters::clickPitch, ranges::clickPitch, &ReferenceClickTransient::setPitch },
                    { &ModulatedParameters::clickSweep, ranges::clickSweep, &ReferenceClickTransient::setSweep } } };

@@ -3,6 +3,7 @@
 // The FilteredImpulse as first written: every formula evaluated literally, per sample, with nothing
 // cached. Kept as the reference the optimised class is checked against.
 
+#include "dsp/EngineParameters.h"
 #include "dsp/generators/FilteredImpulse.h"
 #include "dsp/generators/GeneratorMath.h"
 #include "dsp/generators/MotionSetting.h"
@@ -22,7 +23,7 @@ class ReferenceFilteredImpulse
 {
 public:
     // The settings of the optimised class's motion slots.
-    static constexpr std::array<MotionSetting<ReferenceFilteredImpulse>, 2> motionSettings()
+    static constexpr std::array<MotionSetting<ReferenceFilteredImpulse, FilteredImpulse::Settings>, 2> motionSettings()
     {
         return { { { &ModulatedParameters::impulseFrequency, ranges::impulseFrequency,
                      &ReferenceFilteredImpulse::setFrequency },

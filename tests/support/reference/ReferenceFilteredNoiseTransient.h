@@ -3,6 +3,7 @@
 // The FilteredNoiseTransient as first written: every formula evaluated literally, per sample, with nothing
 // cached. Kept as the reference the optimised class is checked against.
 
+#include "dsp/EngineParameters.h"
 #include "dsp/generators/GeneratorMath.h"
 #include "dsp/generators/MotionSetting.h"
 #include <algorithm>
@@ -19,7 +20,8 @@ class ReferenceFilteredNoiseTransient
 {
 public:
     // The settings of the optimised class's motion slots.
-    static constexpr std::array<MotionSetting<ReferenceFilteredNoiseTransient>, 2> motionSettings()
+    static constexpr std::array<MotionSetting<ReferenceFilteredNoiseTransient, FilteredNoiseTransient::Settings>, 2>
+        motionSettings()
     {
         return { { { &ModulatedParameters::airFrequency, ranges::airFrequency,
                      &ReferenceFilteredNoiseTransient::setCenterFrequency },

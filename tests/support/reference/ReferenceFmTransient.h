@@ -3,6 +3,7 @@
 // The FmTransient as first written: every formula evaluated literally, per sample, with nothing
 // cached. Kept as the reference the optimised class is checked against.
 
+#include "dsp/EngineParameters.h"
 #include "dsp/generators/GeneratorMath.h"
 #include "dsp/generators/MotionSetting.h"
 #include <algorithm>
@@ -19,7 +20,7 @@ class ReferenceFmTransient
 {
 public:
     // The settings of the optimised class's motion slots.
-    static constexpr std::array<MotionSetting<ReferenceFmTransient>, 2> motionSettings()
+    static constexpr std::array<MotionSetting<ReferenceFmTransient, FmTransient::Settings>, 2> motionSettings()
     {
         return { { { &ModulatedParameters::fmRatio, ranges::fmRatio, &ReferenceFmTransient::setRatio },
                    { &ModulatedParameters::fmIndex, ranges::fmIndex, &ReferenceFmTransient::setIndex } } };

@@ -3,6 +3,7 @@
 // The NoiseBurst as first written: every formula evaluated literally, per sample, with nothing
 // cached. Kept as the reference the optimised class is checked against.
 
+#include "dsp/EngineParameters.h"
 #include "dsp/generators/GeneratorMath.h"
 #include "dsp/generators/MotionSetting.h"
 #include "dsp/generators/NoiseBurst.h"
@@ -21,7 +22,7 @@ class ReferenceNoiseBurst
 {
 public:
     // The settings of the optimised class's motion slots.
-    static constexpr std::array<MotionSetting<ReferenceNoiseBurst>, 1> motionSettings()
+    static constexpr std::array<MotionSetting<ReferenceNoiseBurst, NoiseBurst::Settings>, 1> motionSettings()
     {
         return { { { &ModulatedParameters::noiseDuration, ranges::noiseDuration,
                      &ReferenceNoiseBurst::setDuration } } };

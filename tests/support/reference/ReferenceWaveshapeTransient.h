@@ -3,6 +3,7 @@
 // The WaveshapeTransient as first written: every formula evaluated literally, per sample, with nothing
 // cached. Kept as the reference the optimised class is checked against.
 
+#include "dsp/EngineParameters.h"
 #include "dsp/generators/GeneratorMath.h"
 #include "dsp/generators/MotionSetting.h"
 #include "dsp/generators/WaveshapeTransient.h"
@@ -22,7 +23,8 @@ class ReferenceWaveshapeTransient
 {
 public:
     // The settings of the optimised class's motion slots.
-    static constexpr std::array<MotionSetting<ReferenceWaveshapeTransient>, 2> motionSettings()
+    static constexpr std::array<MotionSetting<ReferenceWaveshapeTransient, WaveshapeTransient::Settings>, 2>
+        motionSettings()
     {
         return {
             { { &ModulatedParameters::waveshapeDrive, ranges::waveshapeDrive, &ReferenceWaveshapeTransient::setDrive },
