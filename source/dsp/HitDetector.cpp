@@ -1,5 +1,7 @@
 #include "dsp/HitDetector.h"
 
+#include "dsp/EngineParameters.h"
+
 namespace velmora::orlune::dsp
 {
 
@@ -85,7 +87,11 @@ void HitDetector::reset()
 
 void HitDetector::setSensitivity (float amount)
 {
+    // Working out the thresholds takes powers, and the engine hands the setting on every block.
     const double s = std::isnan (amount) ? 0.5 : std::clamp (static_cast<double> (amount), 0.0, 1.0);
+    if (s == sensitivity)
+        return;
+    sensitivity = s;
     const double onDb = s < 0.5 ? onDbAtLeast + (onDbDefault - onDbAtLeast) * s / 0.5
                                 : onDbDefault + (onDbAtMost - onDbDefault) * (s - 0.5) / 0.5;
     onRatio = ratioFromDb (onDb);
@@ -96,6 +102,13 @@ void HitDetector::setSensitivity (float amount)
 }
 
 void HitDetector::setFocus (HitFocus newFocus) { focus = newFocus; }
+
+void HitDetector::takeSettings (const EngineParameters& block)
+{
+    setSensitivity (block.hitSensitivity);
+    const bool known = block.hitFocus >= 0 && block.hitFocus <= static_cast<int> (HitFocus::High);
+    setFocus (known ? static_cast<HitFocus> (block.hitFocus) : HitFocus::All);
+}
 
 HitBand HitDetector::carryingBand (std::uint32_t last, Bands reference) const
 {

@@ -10,6 +10,7 @@
 
 namespace velmora::orlune::dsp
 {
+struct EngineParameters;
 
 /** Which hits the detector reports: every hit, or only those a band carries (Low: kicks and floor
     toms, Mid: snares and toms, High: hi-hats and cymbals). */
@@ -64,6 +65,8 @@ public:
     void setSensitivity (float amount);
     /** Which hits are reported; All by default. */
     void setFocus (HitFocus newFocus);
+    /** The block's sensitivity and focus (a focus value outside HitFocus counts as All). */
+    void takeSettings (const EngineParameters& block);
 
     /** The band that carried the most recent hit whose scan is complete (Low before any). */
     HitBand leadingBand() const { return tracking.leadingBand; }
@@ -144,6 +147,7 @@ private:
     float midFloorCoeff = 0.0f;
     int blockLength = 1;
     int minimumSpacing = 1;
+    double sensitivity = -1.0; // none yet: the first setting works out the thresholds
     float onRatio = 1.0f;
     float rearmRatio = 1.0f;
     float aloneRatio = 1.0f;

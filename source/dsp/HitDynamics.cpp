@@ -1,5 +1,7 @@
 #include "dsp/HitDynamics.h"
 
+#include "dsp/EngineParameters.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -38,6 +40,8 @@ void HitDynamics::setAmount (float newAmount)
 {
     amount = std::isnan (newAmount) ? 1.0f : std::clamp (newAmount, 0.0f, 1.0f);
 }
+
+void HitDynamics::takeSettings (const EngineParameters& block) { setAmount (block.layerDynamics); }
 
 float HitDynamics::memoryFade() const
 {

@@ -7,6 +7,7 @@
 
 namespace velmora::orlune::dsp
 {
+struct EngineParameters;
 
 /** Lets each hit's strength set the level of the layer it triggers, without lookahead.
 
@@ -33,6 +34,8 @@ public:
         anything that is not a number counts as 1. */
     void setAmount (float newAmount);
     float getAmount() const { return amount; }
+    /** The block's layer dynamics. */
+    void takeSettings (const EngineParameters& block);
 
     /** A hit starts at the next frame followed; a hit still being measured is completed first. */
     void startHit();

@@ -163,7 +163,7 @@ private:
     Segment analyseSegment (Block& block, int start);
     void readInterval (const Block& block, int start, std::size_t count);
     void findTrigger (Block& block, Segment& segment);
-    void applyDetection (const EngineParameters& parameters);
+    void handSettings (const EngineParameters& settings);
     void followHits (const Segment& segment);
     void followHitRun (std::size_t from, std::size_t to);
     void collectCompletedHit();
@@ -221,8 +221,6 @@ private:
     std::vector<float> intervalInputs;
     /** The channels' safe inputs, where the hit detector reads them. */
     std::vector<const float*> detectorInputs;
-    float appliedSensitivity = 0.5f;
-    int appliedFocus = 0;
 
     /** Sets the level of each hit's layer from the hit's strength. */
     HitDynamics hitDynamics { 44100.0 };

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <utility>
 
 namespace velmora::orlune::dsp
 {
@@ -52,6 +54,19 @@ ModulatedParameters modulatedParameters (const std::array<Lfo, motionLaneCount>&
         { m.*field = slotValue (base.*field, slotAmounts[slot], range); });
     return m;
 }
+
+/** Whether a stage takes settings from the block record. */
+template <typename Stage, typename = void>
+struct TakesSettings : std::false_type
+{
+};
+
+template <typename Stage>
+struct TakesSettings<
+    Stage, std::void_t<decltype (std::declval<Stage&>().takeSettings (std::declval<const EngineParameters&>()))>>
+    : std::true_type
+{
+};
 
 /** +80 dBFS: far above any real signal, far below where shaping gains could overflow a filter. */
 inline constexpr float maxInputMagnitude = 1.0e4f;
@@ -139,8 +154,6 @@ void BasicProcessingEngine<Parts>::prepare (double newSampleRate, int /*maximumB
     for (std::size_t ch = 0; ch < channels; ++ch)
         detectorInputs.push_back (dryInput (ch));
     hitDetector = HitDetector (sampleRate, numChannels);
-    appliedSensitivity = 0.5f;
-    appliedFocus = 0;
     hitDynamics.setSampleRate (sampleRate);
     framesProcessed = 0;
 
@@ -196,7 +209,7 @@ ORLUNE_CPU_SPECIFIC_EXACT __attribute__ ((flatten)) void
     Block block { settings, processed, settings, hasEnabledMotion (motion) };
     blockTriggerCount = 0;
     completedHitCount = 0;
-    applyDetection (settings);
+    handSettings (settings);
     if (block.motionActive)
         applyMotionSettings (*motion);
 
@@ -346,23 +359,28 @@ void BasicProcessingEngine<Parts>::findTrigger (Block& block, Segment& segment)
     }
 }
 
-/** The detector's settings change only when the user moves them, and working out its thresholds
-    takes powers, so they are handed on only then. */
+/** Hands the block record to every stage that takes settings from it (takeSettings), each
+    channel's included: a stage reads the fields it needs, so a setting of its own changes nothing
+    here. */
 template <typename Parts>
-void BasicProcessingEngine<Parts>::applyDetection (const EngineParameters& parameters)
+void BasicProcessingEngine<Parts>::handSettings (const EngineParameters& settings)
 {
-    hitDynamics.setAmount (parameters.layerDynamics);
-    if (parameters.hitSensitivity != appliedSensitivity)
+    const auto hand = [&settings] (auto& stage)
     {
-        appliedSensitivity = parameters.hitSensitivity;
-        hitDetector.setSensitivity (appliedSensitivity);
-    }
-    if (parameters.hitFocus != appliedFocus)
-    {
-        appliedFocus = parameters.hitFocus;
-        const bool known = appliedFocus >= 0 && appliedFocus <= static_cast<int> (HitFocus::High);
-        hitDetector.setFocus (known ? static_cast<HitFocus> (appliedFocus) : HitFocus::All);
-    }
+        if constexpr (engine_detail::TakesSettings<std::decay_t<decltype (stage)>>::value)
+            stage.takeSettings (settings);
+    };
+    hand (hitDetector);
+    hand (hitDynamics);
+    hand (envelopeFollower);
+    for (auto& core : transientCores)
+        hand (core);
+    for (auto& body : bodyProcessors)
+        hand (body);
+    for (auto& synth : synthEngines)
+        hand (synth);
+    for (auto& output : outputStages)
+        hand (output);
 }
 
 /** The layer's gain at each frame of the segment, from the strength of the hit it belongs to; a
