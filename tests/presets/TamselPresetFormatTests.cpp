@@ -175,7 +175,9 @@ TEST_F (TamselPresetFormat, DocumentsTheReaderCannotTakeSafelyAreNotParsed)
         { R"({"name": "1e99999999999 1234567890123456789"})", true },
         // The reader takes what follows a minus sign as a digit: a letter there starts the integer
         // part in the thousands (U+302E is 12286 past '0').
-        { "{\"attack\": -\xe3\x80\xae6499999761581421}", false },
+        { "{\"attack\": -\xe3\x80\xae"
+          "6499999761581421}",
+          false },
         { R"({"attack": -x})", false },
         { R"({"attack": - 5, "sustain": -0.5, "body_tilt": 1e-5})", true },
     };
