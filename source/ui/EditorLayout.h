@@ -2,10 +2,14 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-// The editor's layout: every rectangle of the window, computed from a bounds with integer rectangle
-// operations. The window function places the panels; each panel's function places its controls in
-// the panel's own coordinates. A slot smaller than its content keeps the content's size and
-// centres it.
+#include <array>
+#include <cstddef>
+#include <utility>
+
+// The editor's layout, computed from a bounds with integer rectangle operations: the window's
+// panels, the preset bar and the footer here, and the pieces each column panel places its own
+// controls with, in its own coordinates. A slot smaller than its content keeps the content's size
+// and centres it.
 namespace velmora::orlune::ui
 {
 
@@ -27,6 +31,33 @@ struct KnobBounds
     juce::Rectangle<int> knob;
     juce::Rectangle<int> label;
 };
+
+/** A knob cell: the knob inset 5 px left and right over an 18 px label strip. */
+KnobBounds knobCell (juce::Rectangle<int> cell);
+
+/** Splits a row into equal cells from the left, the last one taking what is left. */
+template <size_t count>
+std::array<juce::Rectangle<int>, count> splitRow (juce::Rectangle<int> row)
+{
+    std::array<juce::Rectangle<int>, count> cells;
+    const auto width = row.getWidth() / static_cast<int> (count);
+    for (size_t i = 0; i + 1 < count; ++i)
+        cells[i] = row.removeFromLeft (width);
+    cells[count - 1] = row;
+    return cells;
+}
+
+/** Two knobs side by side, each in half of the row. */
+std::pair<KnobBounds, KnobBounds> knobPair (juce::Rectangle<int> row);
+
+/** A lane of the given height from the top of a band, width limited and centred. */
+juce::Rectangle<int> takeLane (juce::Rectangle<int>& band, int width, int height);
+
+/** Two lanes stacked from the top of a band, each of the given size and centred. */
+std::pair<juce::Rectangle<int>, juce::Rectangle<int>> lanePair (juce::Rectangle<int> band, int width, int height);
+
+/** A section header's 18 px strip across inner at y. */
+juce::Rectangle<int> sectionHeaderBelow (const juce::Rectangle<int>& inner, int y);
 
 /** The window: the header with the title and the preset bar, three columns and the footer. */
 struct WindowLayout
@@ -52,46 +83,5 @@ struct FooterLayout
 };
 
 FooterLayout layOutFooter (juce::Rectangle<int> footer, int makerWidth);
-
-/** The left column: attack and sustain with their lanes, then the body section. */
-struct TransientCoreLayout
-{
-    KnobBounds attack, sustain;
-    juce::Rectangle<int> attackLane, sustainLane;
-    juce::Rectangle<int> refineHeader;
-    KnobBounds bodyGain, bodyTilt, bodyDamp;
-    juce::Rectangle<int> bodyGainLane, bodyTiltLane, bodyDampLane;
-};
-
-TransientCoreLayout layOutTransientCore (juce::Rectangle<int> column);
-
-/** The centre column: the engine row and the cycle controls, the two engine knobs with their
-    lanes, then the synth output section. */
-struct ResynthesisLayout
-{
-    juce::Rectangle<int> engineCycler, cycleSwitch, modeLabel, modeBox, holdLabel, holdBox;
-    KnobBounds engineKnobA, engineKnobB;
-    juce::Rectangle<int> engineLaneA, engineLaneB;
-    juce::Rectangle<int> outputHeader;
-    KnobBounds level, decay;
-    juce::Rectangle<int> levelLane, decayLane;
-};
-
-ResynthesisLayout layOutResynthesis (juce::Rectangle<int> column);
-
-/** The right column: mix and output gain, the envelope faders, the hit detection's controls (two
-    knobs, the focus box over its label and the trigger lamp above it), then the meters. */
-struct MasterOutputLayout
-{
-    KnobBounds mix, outputGain;
-    juce::Rectangle<int> envHeader;
-    KnobBounds envSensitivity, envAttack, envRelease;
-    juce::Rectangle<int> hitHeader;
-    KnobBounds hitSensitivity, layerDynamics;
-    juce::Rectangle<int> triggerLamp, focusBox, focusLabel;
-    juce::Rectangle<int> meterHeader, inputMeter, outputMeter;
-};
-
-MasterOutputLayout layOutMasterOutput (juce::Rectangle<int> column);
 
 } // namespace velmora::orlune::ui

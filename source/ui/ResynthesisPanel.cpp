@@ -97,24 +97,41 @@ void ResynthesisPanel::paint (juce::Graphics& g)
 
 void ResynthesisPanel::resized()
 {
-    const auto layout = layOutResynthesis (columnArea());
-    engineCycler.setBounds (layout.engineCycler);
-    cycleSwitch.button.setBounds (layout.cycleSwitch);
-    cycleMode.label.setBounds (layout.modeLabel);
-    cycleMode.box.setBounds (layout.modeBox);
-    cycleHold.label.setBounds (layout.holdLabel);
-    cycleHold.box.setBounds (layout.holdBox);
+    const auto column = columnArea();
+    auto inner = column.reduced (18, 34);
+    engineCycler.setBounds (inner.removeFromTop (54));
 
-    engineKnobA.setBounds (layout.engineKnobA);
-    engineKnobB.setBounds (layout.engineKnobB);
-    engineLaneA.setBounds (layout.engineLaneA);
-    engineLaneB.setBounds (layout.engineLaneB);
-    outputHeader = layout.outputHeader;
+    // The cycle controls: 86 + 10 + 36 + 82 + 8 + 32 + 64 = 318 px, centred in the 440 px column.
+    auto controls = inner.removeFromTop (30).reduced (61, 0).withTrimmedTop (2).withHeight (24);
+    cycleSwitch.button.setBounds (controls.removeFromLeft (86));
+    controls.removeFromLeft (10);
+    cycleMode.label.setBounds (controls.removeFromLeft (36));
+    cycleMode.box.setBounds (controls.removeFromLeft (82));
+    controls.removeFromLeft (8);
+    cycleHold.label.setBounds (controls.removeFromLeft (32));
+    cycleHold.box.setBounds (controls.removeFromLeft (64));
 
-    level.setBounds (layout.level);
-    decay.setBounds (layout.decay);
-    levelLane.setBounds (layout.levelLane);
-    decayLane.setBounds (layout.decayLane);
+    inner.removeFromTop (8);
+    const auto [knobA, knobB] = knobPair (inner.removeFromTop (82));
+    engineKnobA.setBounds (knobA);
+    engineKnobB.setBounds (knobB);
+    const auto engineLaneWidth = column.getWidth() < 356 ? inner.getWidth() : 320;
+    const auto [laneA, laneB] = lanePair (inner.removeFromTop (88), engineLaneWidth, 44);
+    engineLaneA.setBounds (laneA);
+    engineLaneB.setBounds (laneB);
+    outputHeader = sectionHeaderBelow (inner, laneB.getBottom() + 10);
+
+    inner.removeFromTop (28);
+    auto levelRow = inner.removeFromTop (82);
+    if (column.getWidth() > 335)
+        levelRow = levelRow.withSizeKeepingCentre (300, levelRow.getHeight());
+    const auto [levelCell, decayCell] = knobPair (levelRow);
+    level.setBounds (levelCell);
+    decay.setBounds (decayCell);
+    const auto levelLaneWidth = column.getWidth() < 366 ? inner.getWidth() : 330;
+    const auto [levelBand, decayBand] = lanePair (inner.removeFromTop (54), levelLaneWidth, 26);
+    levelLane.setBounds (levelBand);
+    decayLane.setBounds (decayBand);
 }
 
 } // namespace velmora::orlune::ui

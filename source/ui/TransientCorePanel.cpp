@@ -28,19 +28,28 @@ void TransientCorePanel::paint (juce::Graphics& g)
 
 void TransientCorePanel::resized()
 {
-    const auto layout = layOutTransientCore (columnArea());
-    attack.setBounds (layout.attack);
-    sustain.setBounds (layout.sustain);
-    attackLane.setBounds (layout.attackLane);
-    sustainLane.setBounds (layout.sustainLane);
-    refineHeader = layout.refineHeader;
+    const auto column = columnArea();
+    auto inner = column.reduced (14, 34);
+    const auto laneWidth = column.getWidth() >= 348 ? 320 : inner.getWidth();
 
-    bodyGain.setBounds (layout.bodyGain);
-    bodyTilt.setBounds (layout.bodyTilt);
-    bodyDamp.setBounds (layout.bodyDamp);
-    bodyGainLane.setBounds (layout.bodyGainLane);
-    bodyTiltLane.setBounds (layout.bodyTiltLane);
-    bodyDampLane.setBounds (layout.bodyDampLane);
+    const auto [attackCell, sustainCell] = knobPair (inner.removeFromTop (96));
+    attack.setBounds (attackCell);
+    sustain.setBounds (sustainCell);
+    const auto [attackBand, sustainBand] = lanePair (inner.removeFromTop (88), laneWidth, 44);
+    attackLane.setBounds (attackBand);
+    sustainLane.setBounds (sustainBand);
+    refineHeader = sectionHeaderBelow (inner, sustainBand.getBottom() + 10);
+
+    inner.removeFromTop (28);
+    const auto bodyRow = splitRow<3> (inner.removeFromTop (92));
+    bodyGain.setBounds (knobCell (bodyRow[0]));
+    bodyTilt.setBounds (knobCell (bodyRow[1]));
+    bodyDamp.setBounds (knobCell (bodyRow[2]));
+
+    inner.removeFromTop (8);
+    auto bodyLanes = inner.removeFromTop (132);
+    for (auto* lane : { &bodyGainLane, &bodyTiltLane, &bodyDampLane })
+        lane->setBounds (takeLane (bodyLanes, inner.getWidth(), 44));
 }
 
 } // namespace velmora::orlune::ui
