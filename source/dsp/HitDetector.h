@@ -180,17 +180,28 @@ inline void HitDetector::splitRun (const float* first, const float* second, Chan
                                    std::array<Bands, runLength>& levels) const
 {
     // The two channels' low and high split states in one vector, so their four recursions make
-    // one chain per frame instead of two after each other; each lane computes what splitBands does.
+    // one chain per frame instead of two after each other; each lane computes what splitBands does,
+    // and the bands' magnitudes and the larger of the two channels' come out of vectors too.
     using Lanes = float __attribute__ ((vector_size (16)));
+    using Bits = std::int32_t __attribute__ ((vector_size (16)));
     const Lanes coeffs { lowCoeff, highCoeff, lowCoeff, highCoeff };
+    const Lanes gains = 1.0f - coeffs;
+    const auto magnitudes = [] (Lanes v) { return reinterpret_cast<Lanes> (reinterpret_cast<Bits> (v) & 0x7fffffff); };
+    const auto larger = [] (Lanes a, Lanes b) { return a > b ? a : b; };
     Lanes state { firstSplit.lowState, firstSplit.highSplitState, secondSplit.lowState, secondSplit.highSplitState };
     for (std::size_t i = 0; i < length; ++i)
     {
         const Lanes x { first[i], first[i], second[i], second[i] };
-        state = coeffs * state + (1.0f - coeffs) * x;
-        const Bands bands { std::max (std::abs (state[0]), std::abs (state[2])),
-                            std::max (std::abs (state[1] - state[0]), std::abs (state[3] - state[2])),
-                            std::max (std::abs (first[i] - state[1]), std::abs (second[i] - state[3])) };
+        state = coeffs * state + gains * x;
+        // Per channel: low = low state, mid = high split - low, high = input - high split.
+        const Lanes below = __builtin_shufflevector (state, Lanes {}, 4, 0, 4, 2);
+        const Lanes split = __builtin_shufflevector (state, state, 1, 1, 3, 3);
+        const Lanes lowMid = magnitudes (state - below);
+        const Lanes high = magnitudes (x - split);
+        // The larger of the channels' low and mid in lanes 0 and 1, of their high in lane 0.
+        const Lanes lowMidBoth = larger (lowMid, __builtin_shufflevector (lowMid, lowMid, 2, 3, 0, 1));
+        const Lanes highBoth = larger (high, __builtin_shufflevector (high, high, 2, 3, 0, 1));
+        const Bands bands { lowMidBoth[0], lowMidBoth[1], highBoth[0] };
         for (int b = 0; b < numBands; ++b)
             levels[i][b] = std::max (levels[i][b], bands[b]);
     }
@@ -260,17 +271,16 @@ inline bool HitDetector::decide (const Bands& frameLevels, Tracking& t)
         t.blockLevel[b] = std::max (t.blockLevel[b], frameLevels[b]);
 
     // The product of the rises beyond the dead zone, kept as numerator over denominator so the
-    // comparisons need no division.
+    // comparisons need no division; a band that does not rise multiplies both by 1, without a
+    // branch for the frames to mispredict.
     float level = 1.0f;
     float reference = 1.0f;
     for (int b = 0; b < numBands; ++b)
     {
         const float bandLevel = std::max (t.blockLevel[b], t.previousBlockLevel[b]);
-        if (bandLevel > t.threshold[b])
-        {
-            level *= bandLevel;
-            reference *= t.threshold[b];
-        }
+        const bool rises = bandLevel > t.threshold[b];
+        level *= rises ? bandLevel : 1.0f;
+        reference *= rises ? t.threshold[b] : 1.0f;
     }
 
     t.samplesSinceHit = std::min (t.samplesSinceHit + 1, minimumSpacing);
@@ -306,21 +316,23 @@ inline bool HitDetector::scan (Tracking& t) const
 namespace hit_detector_detail
 {
 
-/** The largest of count levels (none negative) and a floor, eight at a time. */
+/** The largest of count levels (none negative) and a floor, eight at a time in two vectors of four,
+    the width every x86-64 has: the baseline build takes a wider vector apart lane by lane. */
 inline float largestOf (const float* levels, int count, float floor)
 {
-    using Eight = float __attribute__ ((vector_size (32)));
-    Eight largest = Eight {} + floor;
+    using Four = float __attribute__ ((vector_size (16)));
+    Four a = Four {} + floor, b = a;
     int i = 0;
     for (; i + 8 <= count; i += 8)
     {
-        Eight next;
-        std::memcpy (&next, levels + i, sizeof (next));
-        largest = next > largest ? next : largest;
+        Four x, y;
+        std::memcpy (&x, levels + i, sizeof (x));
+        std::memcpy (&y, levels + i + 4, sizeof (y));
+        a = x > a ? x : a;
+        b = y > b ? y : b;
     }
-    float result = floor;
-    for (int j = 0; j < 8; ++j)
-        result = std::max (result, largest[j]);
+    a = b > a ? b : a;
+    float result = std::max (std::max (a[0], a[1]), std::max (a[2], a[3]));
     for (; i < count; ++i)
         result = std::max (result, levels[i]);
     return result;
