@@ -75,12 +75,15 @@ void HitDetector::reset()
 {
     std::fill (splits.begin(), splits.end(), ChannelSplit {});
     history = {};
+    pastReferences = {};
     historyPosition = 0;
     std::fill (recent.begin(), recent.end(), 0.0f);
     keptChannels = 0;
     tracking = Tracking {};
     tracking.samplesSinceHit = minimumSpacing;
     tracking.reference = hit_detector_detail::bandFloors;
+    tracking.midRing = hit_detector_detail::bandFloors[1];
+    tracking.highRing = hit_detector_detail::bandFloors[2];
     for (int b = 0; b < numBands; ++b)
         tracking.threshold[b] = tracking.reference[b] * hit_detector_detail::deadZoneRatio;
 }

@@ -39,10 +39,10 @@ enum class HitBand
     hit rises above it at once, a sustained sound never does. A band's rise is its level over the
     reference (or the band's floor, whichever is higher), counted only beyond a dead zone; the detector
     fires when the rises multiplied over the bands exceed the on ratio, or when the high band alone
-    rises 1 dB further than the on ratio over its reference and 6 dB more than the mid band (a closed
-    hat over the ring of a fast groove lifts only the high band, by less than the rises of a hit add up
-    to), and re-arms once the minimum spacing has passed and they are below its square root (half in
-    dB): a sound still rising then belongs to the last hit. There is no lookahead and no latency.
+    rises 1 dB further than the on ratio and 6 dB more than the mid band, both measured over where
+    their rings have fallen to (a closed hat over the ring of a fast groove lifts only the high band,
+    by less than the rises of a hit add up to), and re-arms once the minimum spacing has passed and
+    they are below its square root (half in dB): a sound still rising then belongs to the last hit. There is no lookahead and no latency.
 
     A hit's band is known 4 ms after it starts, from the weighted rises of the bands over their
     references during that scan (a kick's fundamental needs a quarter period to show; its beater
@@ -100,6 +100,10 @@ private:
         Bands blockLevel {};
         Bands previousBlockLevel {};
         Bands reference {};
+        /** The references of the mid and the high band for a hit in the high band alone, lowered
+            where a ring falls: see completeBlock(). */
+        float midRing = 0.0f;
+        float highRing = 0.0f;
         Bands threshold {};
         int samplesInBlock = 0;
         int samplesSinceHit = 0;
@@ -114,6 +118,7 @@ private:
     /** Block levels kept for the reference: from 4 ms (8 blocks) to 29 ms (58 blocks) ago. */
     static constexpr int nearestReferenceBlock = 8;
     static constexpr int farthestReferenceBlock = 58;
+    static constexpr int referenceBlocks = farthestReferenceBlock - nearestReferenceBlock + 1;
     static constexpr int historySize = 64;
     /** The frames whose band levels a run gathers before it decides on them. */
     static constexpr std::size_t runLength = 32;
@@ -125,9 +130,9 @@ private:
                    std::size_t length, std::array<Bands, runLength>& levels) const;
     /** Takes a frame's band levels (the largest magnitudes over its channels) and decides on it. */
     bool decide (const Bands& frameLevels, Tracking& t);
-    /** Whether a band rises on its own: above its reference by the single-band ratio, and
-        ahead of the mid band's rise by the lead. */
-    bool risesAlone (HitBand band, const Tracking& t) const;
+    /** Whether the high band rises on its own: above its ring by the single-band ratio, and ahead
+        of the mid band's rise by the lead. */
+    bool highRisesAlone (const Tracking& t) const;
     /** Follows the scan of the last hit; true when it ends on a hit the focus reports. */
     bool scan (Tracking& t) const;
     /** The band that carried the hit whose scan ends with frame `last`: the decision bands run
@@ -165,6 +170,9 @@ private:
     /** Per band, each block level is written twice, historySize apart, so that the reference
         window is one contiguous run wherever the write position is. */
     std::array<std::array<float, 2 * historySize>, numBands> history {};
+    /** Per band, the references of the last historySize blocks: the one referenceBlocks ago is
+        the loudest block of the window before the current one. */
+    std::array<std::array<float, historySize>, numBands> pastReferences {};
     int historyPosition = 0;
 };
 
@@ -293,7 +301,7 @@ inline bool HitDetector::decide (const Bands& frameLevels, Tracking& t)
         t.armed = t.samplesSinceHit >= minimumSpacing && level < rearmRatio * reference;
         return scan (t);
     }
-    if (level > onRatio * reference || risesAlone (HitBand::High, t))
+    if (level > onRatio * reference || highRisesAlone (t))
     {
         t.armed = false;
         t.samplesSinceHit = 0;
@@ -347,22 +355,26 @@ inline constexpr std::array<float, HitDetector::numBands> bandFloors { 1.2589254
 // 4 dB: a band must rise this far above its reference before its rise counts at all.
 inline constexpr float deadZoneRatio = 1.5848932f;
 
+// 12 dB: the largest fall from one reference window to the next that lowers a ring's reference.
+inline constexpr float largestRingFall = 3.9810717f;
+
+// The nearest blocks of the reference window, 4 ms, below whose loudest a ring's reference never goes.
+inline constexpr int ringNearestBlocks = 8;
+
 // 6 dB: how far a band's rise must lead the mid band's for it to be a hit on its own; a hat that
 // lifts only the high band does, the swell of a whole chord does not.
 inline constexpr float aloneLeadRatio = 1.9952623f;
 
 } // namespace hit_detector_detail
 
-inline bool HitDetector::risesAlone (HitBand band, const Tracking& t) const
+inline bool HitDetector::highRisesAlone (const Tracking& t) const
 {
-    const auto b = static_cast<std::size_t> (band);
-    const float bandLevel = std::max (t.blockLevel[b], t.previousBlockLevel[b]);
+    const float highLevel = std::max (t.blockLevel[2], t.previousBlockLevel[2]);
     const float midLevel = std::max (t.blockLevel[1], t.previousBlockLevel[1]);
-    // Over the band's reference by the ratio, and its rise ahead of the mid band's (a mid band that
-    // falls counts as level), cross-multiplied so no division is needed.
-    return bandLevel > aloneRatio * t.reference[b]
-        && bandLevel * t.reference[1]
-        > hit_detector_detail::aloneLeadRatio * std::max (midLevel, t.reference[1]) * t.reference[b];
+    // Over its ring by the ratio, and its rise ahead of the mid band's (a mid band that falls counts
+    // as level), cross-multiplied so no division is needed.
+    return highLevel > aloneRatio * t.highRing
+        && highLevel * t.midRing > hit_detector_detail::aloneLeadRatio * std::max (midLevel, t.midRing) * t.highRing;
 }
 
 inline void HitDetector::completeBlock (Tracking& t)
@@ -372,16 +384,33 @@ inline void HitDetector::completeBlock (Tracking& t)
     // The reference for the coming block: the loudest block from 4 ms to 29 ms before it, the
     // block just completed being 0.5 ms before it.
     const auto newest = static_cast<std::size_t> (historyPosition + historySize);
+    const auto windowOf = [&] (std::size_t b) { return history[b].data() + newest - (farthestReferenceBlock - 1); };
     for (std::size_t b = 0; b < numBands; ++b)
     {
-        auto& band = history[b];
-        band[newest - historySize] = t.blockLevel[b];
-        band[newest] = t.blockLevel[b];
-
-        const float* window = band.data() + newest - (farthestReferenceBlock - 1);
-        t.reference[b] = largestOf (window, farthestReferenceBlock - nearestReferenceBlock + 1, bandFloors[b]);
+        history[b][newest - historySize] = t.blockLevel[b];
+        history[b][newest] = t.blockLevel[b];
+        t.reference[b] = largestOf (windowOf (b), referenceBlocks, bandFloors[b]);
         t.threshold[b] = t.reference[b] * deadZoneRatio;
     }
+
+    // A ring goes on falling, so its loudest block 29 ms ago overstates it now, by as much as a soft
+    // hat 90 ms after a snare rises over it. For the high band alone, and the mid band it must lead,
+    // the reference is lowered by half the band's fall (in dB) from the window before, but never
+    // below the window's nearest 4 ms: a swell or a tremolo that turns does not leave it behind.
+    const auto windowBefore =
+        static_cast<std::size_t> ((historyPosition + historySize - referenceBlocks) % historySize);
+    Bands ring {};
+    for (std::size_t b = 1; b < numBands; ++b)
+    {
+        const float before = pastReferences[b][windowBefore];
+        pastReferences[b][static_cast<std::size_t> (historyPosition)] = t.reference[b];
+        const float fall = std::clamp (before / t.reference[b], 1.0f, largestRingFall);
+        const float nearest =
+            largestOf (windowOf (b) + referenceBlocks - ringNearestBlocks, ringNearestBlocks, bandFloors[b]);
+        ring[b] = std::max (t.reference[b] / std::sqrt (fall), nearest);
+    }
+    t.midRing = ring[1];
+    t.highRing = ring[2];
     t.previousBlockLevel = t.blockLevel;
     t.blockLevel = {};
     t.samplesInBlock = 0;

@@ -247,6 +247,45 @@ TEST (HitDetector, HearsAHatThatLiftsOnlyTheHighBandOverARing)
     }
 }
 
+TEST (HitDetector, HearsASoftHatOverTheFallingRingOfAHit)
+{
+    // A snare struck at 0.1 s rings in both bands, falling 6 dB every 25 ms; a closed hat 88 ms
+    // later (a sixteenth at 170 BPM) lifts only the high band. Measured against the ring's loudest
+    // block 29 ms before it, the louder hat would rise 6 dB; against where the ring has fallen to
+    // by then it rises 9 dB and is heard. The softer one stays under the ring.
+    for (const auto& [hatGain, heard] : { std::pair { 0.4f, true }, { 0.2f, false } })
+    {
+        std::uint32_t hiss = 3, strike = 7;
+        float lastHiss = 0.0f, lastStrike = 0.0f;
+        const auto s = generate (
+            0.5,
+            [&] (double t)
+            {
+                if (t < 0.1)
+                    return 0.0f;
+                const float ring = std::exp (static_cast<float> (-(t - 0.1) / 0.036));
+                const float h = noise (hiss);
+                float x = ring * (0.3f * std::sin (twoPi * 1000.0f * static_cast<float> (t)) + 0.3f * (h - lastHiss));
+                lastHiss = h;
+                if (t >= 0.188)
+                {
+                    const float v = noise (strike);
+                    x += hatGain * 0.3f * (v - lastStrike) * std::exp (static_cast<float> (-(t - 0.188) / 0.01));
+                    lastStrike = v;
+                }
+                return x;
+            });
+        const auto frames = triggerFrames (s);
+        ASSERT_FALSE (frames.empty());
+        EXPECT_NEAR (frames.front(), samplesFor (0.1), samplesFor (0.001));
+        EXPECT_EQ (frames.size(), heard ? 2u : 1u) << hatGain;
+        if (heard && frames.size() == 2)
+        {
+            EXPECT_NEAR (frames.back(), samplesFor (0.188), samplesFor (0.002));
+        }
+    }
+}
+
 TEST (HitDetector, SustainedAndSlowlyChangingSoundsNeverTrigger)
 {
     const auto chord = [] (double t)
