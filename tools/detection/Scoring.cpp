@@ -43,9 +43,18 @@ std::vector<int> triggerFrames (const Stereo& audio, double sampleRate, float se
     return triggers;
 }
 
-std::vector<bool> Score::addHits (const std::vector<int>& triggers, const std::vector<Hit>& hits, double sampleRate)
+std::vector<bool> Score::addHits (const std::vector<int>& triggers, const std::vector<Hit>& hits, double sampleRate,
+                                  bool bedFirst)
 {
-    const auto events = mergedEvents (triggers, sampleRate);
+    auto events = mergedEvents (triggers, sampleRate);
+    if (bedFirst && ! hits.empty())
+    {
+        const auto drums =
+            std::lower_bound (events.begin(), events.end(), hits.front().onset - frames (0.005, sampleRate));
+        bedStartTriggers += static_cast<int> (drums - events.begin());
+        bedStarts += 1;
+        events.erase (events.begin(), drums);
+    }
     std::vector<bool> used (events.size(), false);
     std::vector<bool> found;
 

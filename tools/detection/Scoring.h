@@ -33,14 +33,20 @@ struct Score
 {
     std::map<std::string, Tally> groups;
     int extraTriggers = 0;
+    /** Events before a scene's first hit where a bed starts it out of silence: the bed's own start,
+        as the first second of sustained material, counts neither as a hit nor as extra. */
+    int bedStartTriggers = 0;
+    int bedStarts = 0;
     int falseTriggers = 0;
     double sustainedSeconds = 0.0;
     std::vector<double> latenciesMs;
 
     /** Events closer than 15 ms count as one; a hit is detected by the first event from 5 ms
-        before to 20 ms after its onset; events that detect no hit are extra. Returns whether each
-        hit was detected. */
-    std::vector<bool> addHits (const std::vector<int>& triggers, const std::vector<Hit>& hits, double sampleRate);
+        before to 20 ms after its onset; events that detect no hit are extra, but for those before
+        the first hit's window when `bedFirst` (a bed starts the signal before its drums). Returns
+        whether each hit was detected. */
+    std::vector<bool> addHits (const std::vector<int>& triggers, const std::vector<Hit>& hits, double sampleRate,
+                               bool bedFirst = false);
     /** Every event after `fromSeconds` is a false trigger. */
     void addSustained (const std::vector<int>& triggers, double sampleRate, double fromSeconds, double seconds);
 };

@@ -60,6 +60,8 @@ struct Scene
     Stereo audio;
     std::vector<Hit> hits;
     float peak = 0.0f;
+    /** Whether a bed starts the scene out of silence before the drums come in. */
+    bool bedFirst = false;
 
     /** Adds the one-shot starting at `seconds` with its peak at `peakDb` dB; returns its onset. */
     int add (const OneShot& shot, double seconds, float peakDb)
@@ -301,6 +303,7 @@ void addKicksOverBass (Scene& scene, const std::map<std::string, Kit>& kits, Ran
     }
     scene.audio.resize (static_cast<int> ((t + 1.0) * rate));
     scene.mix (bassLine (rate, t + 1.0));
+    scene.bedFirst = true;
 }
 
 /** The test scenes of one source. */
@@ -332,6 +335,7 @@ std::vector<Scene> scenesOf (const std::vector<OneShot>& shots, std::uint32_t se
     addPattern (scenes[4], kits, random, 0.5, 100.0, 4, 4, ghosts, "ghost groove", "ghost groove");
     addPattern (scenes[5], kits, random, 1.0, 100.0, 4, 4, ghosts, "over a bed", "over a bed", { "over a bed" });
     scenes[5].mix (bed (rate, scenes[5].audio.size() / rate));
+    scenes[5].bedFirst = true;
     for (auto& hit : scenes[5].hits)
         for (auto& group : hit.groups)
             if (group == "ghost notes")
@@ -371,7 +375,8 @@ Run evaluate (const std::vector<Source>& sources, float sensitivity, HitFocus fo
             for (const auto& scene : source.scenes)
             {
                 const auto audio = scene.at (levels[l]);
-                const auto found = score.addHits (triggerFrames (audio, rate, sensitivity, focus), scene.hits, rate);
+                const auto found =
+                    score.addHits (triggerFrames (audio, rate, sensitivity, focus), scene.hits, rate, scene.bedFirst);
                 run.detectedPerLevel[l].insert (run.detectedPerLevel[l].end(), found.begin(), found.end());
             }
         run.perSource.push_back (score);
@@ -401,6 +406,8 @@ Score pooled (const std::vector<Source>& sources, const Run& run, bool heldOut)
             total.groups[group].detected += tally.detected;
         }
         total.extraTriggers += score.extraTriggers;
+        total.bedStartTriggers += score.bedStartTriggers;
+        total.bedStarts += score.bedStarts;
         total.latenciesMs.insert (total.latenciesMs.end(), score.latenciesMs.begin(), score.latenciesMs.end());
     }
     return total;
@@ -513,6 +520,11 @@ void printMainTable (const std::vector<Source>& sources, const Run& run, double 
     std::printf ("| extra triggers per hit | %.3f | %.3f | <= 0.02 |\n",
                  static_cast<double> (tuned.extraTriggers) / std::max (1, totalHits (tuned)),
                  static_cast<double> (heldOut.extraTriggers) / std::max (1, totalHits (heldOut)));
+    std::printf (
+        "| triggers as a bed starts out of silence, before its drums (not extra) | %.1f per bed | %.1f per bed "
+        "|  |\n",
+        static_cast<double> (tuned.bedStartTriggers) / std::max (1, tuned.bedStarts),
+        static_cast<double> (heldOut.bedStartTriggers) / std::max (1, heldOut.bedStarts));
     std::printf ("| latency median / p95 | %.2f / %.2f ms | %.2f / %.2f ms | <= 1 / <= 4 ms |\n",
                  percentile (tuned.latenciesMs, 0.5), percentile (tuned.latenciesMs, 0.95),
                  percentile (heldOut.latenciesMs, 0.5), percentile (heldOut.latenciesMs, 0.95));
