@@ -76,6 +76,9 @@ void HitDetector::reset()
     std::fill (splits.begin(), splits.end(), ChannelSplit {});
     history = {};
     pastReferences = {};
+    segmentTailMax = {};
+    segmentMax = {};
+    segmentPosition = 0;
     historyPosition = 0;
     std::fill (recent.begin(), recent.end(), 0.0f);
     keptChannels = 0;

@@ -174,6 +174,12 @@ private:
         the loudest block of the window before the current one. */
     std::array<std::array<float, historySize>, numBands> pastReferences {};
     int historyPosition = 0;
+    /** The reference window's maximum, kept in segments of the window's length: per band, the
+        largest block of the last whole segment from each position on, and of the current segment
+        so far; the window is the last segment's tail and the current segment. */
+    std::array<std::array<float, referenceBlocks>, numBands> segmentTailMax {};
+    Bands segmentMax {};
+    int segmentPosition = 0;
 };
 
 inline HitDetector::Bands HitDetector::splitBands (float x, ChannelSplit& split) const
@@ -385,12 +391,31 @@ inline void HitDetector::completeBlock (Tracking& t)
     // block just completed being 0.5 ms before it.
     const auto newest = static_cast<std::size_t> (historyPosition + historySize);
     const auto windowOf = [&] (std::size_t b) { return history[b].data() + newest - (farthestReferenceBlock - 1); };
+    const auto position = static_cast<std::size_t> (segmentPosition);
     for (std::size_t b = 0; b < numBands; ++b)
     {
         history[b][newest - historySize] = t.blockLevel[b];
         history[b][newest] = t.blockLevel[b];
-        t.reference[b] = largestOf (windowOf (b), referenceBlocks, bandFloors[b]);
+
+        const float entering = windowOf (b)[referenceBlocks - 1];
+        segmentMax[b] = position == 0 ? entering : std::max (segmentMax[b], entering);
+        const float windowMax =
+            position + 1 < referenceBlocks ? std::max (segmentTailMax[b][position + 1], segmentMax[b]) : segmentMax[b];
+        t.reference[b] = std::max (windowMax, bandFloors[b]);
         t.threshold[b] = t.reference[b] * deadZoneRatio;
+    }
+    // A whole segment fills the window: its tails' maxima serve the next segment's windows.
+    if (++segmentPosition == referenceBlocks)
+    {
+        for (std::size_t b = 0; b < numBands; ++b)
+        {
+            const float* window = windowOf (b);
+            auto& tail = segmentTailMax[b];
+            tail[referenceBlocks - 1] = window[referenceBlocks - 1];
+            for (int i = referenceBlocks - 2; i >= 0; --i)
+                tail[static_cast<std::size_t> (i)] = std::max (window[i], tail[static_cast<std::size_t> (i) + 1]);
+        }
+        segmentPosition = 0;
     }
 
     // A ring goes on falling, so its loudest block 29 ms ago overstates it now, by as much as a soft
