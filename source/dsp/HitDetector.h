@@ -143,7 +143,12 @@ private:
     /** Keeps frames offset to offset + count of the first `channels` channels, as the frames from
         the tracking's next one on. */
     void keep (const float* const* input, int channels, std::size_t offset, std::size_t count);
+    /** Files the completed block in the history and moves the references on by one block. */
     void completeBlock (Tracking& t);
+    /** The reference window of a band in the history: referenceBlocks block levels, oldest first. */
+    const float* referenceWindow (std::size_t band) const;
+    void slideReferences (Tracking& t);
+    void followRings (Tracking& t);
 
     double sampleRate = 44100.0;
     float lowCoeff = 0.0f;
@@ -385,38 +390,59 @@ inline bool HitDetector::highRisesAlone (const Tracking& t) const
 
 inline void HitDetector::completeBlock (Tracking& t)
 {
-    using namespace hit_detector_detail;
-
-    // The reference for the coming block: the loudest block from 4 ms to 29 ms before it, the
-    // block just completed being 0.5 ms before it.
     const auto newest = static_cast<std::size_t> (historyPosition + historySize);
-    const auto windowOf = [&] (std::size_t b) { return history[b].data() + newest - (farthestReferenceBlock - 1); };
-    const auto position = static_cast<std::size_t> (segmentPosition);
     for (std::size_t b = 0; b < numBands; ++b)
     {
         history[b][newest - historySize] = t.blockLevel[b];
         history[b][newest] = t.blockLevel[b];
+    }
+    slideReferences (t);
+    followRings (t);
 
-        const float entering = windowOf (b)[referenceBlocks - 1];
+    t.previousBlockLevel = t.blockLevel;
+    t.blockLevel = {};
+    t.samplesInBlock = 0;
+    historyPosition = (historyPosition + 1) % historySize;
+}
+
+inline const float* HitDetector::referenceWindow (std::size_t band) const
+{
+    return history[band].data() + historyPosition + historySize - (farthestReferenceBlock - 1);
+}
+
+inline void HitDetector::slideReferences (Tracking& t)
+{
+    // The reference for the coming block: the loudest block from 4 ms to 29 ms before it, the
+    // block just completed being 0.5 ms before it. The window is the last whole segment's tail
+    // and the current segment so far.
+    const auto position = static_cast<std::size_t> (segmentPosition);
+    for (std::size_t b = 0; b < numBands; ++b)
+    {
+        const float entering = referenceWindow (b)[referenceBlocks - 1];
         segmentMax[b] = position == 0 ? entering : std::max (segmentMax[b], entering);
         const float windowMax =
             position + 1 < referenceBlocks ? std::max (segmentTailMax[b][position + 1], segmentMax[b]) : segmentMax[b];
-        t.reference[b] = std::max (windowMax, bandFloors[b]);
-        t.threshold[b] = t.reference[b] * deadZoneRatio;
+        t.reference[b] = std::max (windowMax, hit_detector_detail::bandFloors[b]);
+        t.threshold[b] = t.reference[b] * hit_detector_detail::deadZoneRatio;
     }
+    if (++segmentPosition < referenceBlocks)
+        return;
+
     // A whole segment fills the window: its tails' maxima serve the next segment's windows.
-    if (++segmentPosition == referenceBlocks)
+    for (std::size_t b = 0; b < numBands; ++b)
     {
-        for (std::size_t b = 0; b < numBands; ++b)
-        {
-            const float* window = windowOf (b);
-            auto& tail = segmentTailMax[b];
-            tail[referenceBlocks - 1] = window[referenceBlocks - 1];
-            for (int i = referenceBlocks - 2; i >= 0; --i)
-                tail[static_cast<std::size_t> (i)] = std::max (window[i], tail[static_cast<std::size_t> (i) + 1]);
-        }
-        segmentPosition = 0;
+        const float* window = referenceWindow (b);
+        auto& tail = segmentTailMax[b];
+        tail[referenceBlocks - 1] = window[referenceBlocks - 1];
+        for (int i = referenceBlocks - 2; i >= 0; --i)
+            tail[static_cast<std::size_t> (i)] = std::max (window[i], tail[static_cast<std::size_t> (i) + 1]);
     }
+    segmentPosition = 0;
+}
+
+inline void HitDetector::followRings (Tracking& t)
+{
+    using namespace hit_detector_detail;
 
     // A ring goes on falling, so its loudest block 29 ms ago overstates it now, by as much as a soft
     // hat 90 ms after a snare rises over it. For the high band alone, and the mid band it must lead,
@@ -424,23 +450,17 @@ inline void HitDetector::completeBlock (Tracking& t)
     // below the window's nearest 4 ms: a swell or a tremolo that turns does not leave it behind.
     const auto windowBefore =
         static_cast<std::size_t> ((historyPosition + historySize - referenceBlocks) % historySize);
-    Bands ring {};
-    for (std::size_t b = 1; b < numBands; ++b)
+    const auto ringOf = [&] (std::size_t b)
     {
         const float before = pastReferences[b][windowBefore];
         pastReferences[b][static_cast<std::size_t> (historyPosition)] = t.reference[b];
         const float fall = std::clamp (before / t.reference[b], 1.0f, largestRingFall);
         const float nearest =
-            largestOf (windowOf (b) + referenceBlocks - ringNearestBlocks, ringNearestBlocks, bandFloors[b]);
-        ring[b] = std::max (t.reference[b] / std::sqrt (fall), nearest);
-    }
-    t.midRing = ring[1];
-    t.highRing = ring[2];
-    t.previousBlockLevel = t.blockLevel;
-    t.blockLevel = {};
-    t.samplesInBlock = 0;
-
-    historyPosition = (historyPosition + 1) % historySize;
+            largestOf (referenceWindow (b) + referenceBlocks - ringNearestBlocks, ringNearestBlocks, bandFloors[b]);
+        return std::max (t.reference[b] / std::sqrt (fall), nearest);
+    };
+    t.midRing = ringOf (1);
+    t.highRing = ringOf (2);
 }
 
 } // namespace velmora::orlune::dsp
