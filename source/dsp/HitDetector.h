@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace velmora::orlune::dsp
@@ -42,7 +43,8 @@ enum class HitBand
     rises 1 dB further than the on ratio and 6 dB more than the mid band, both measured over where
     their rings have fallen to (a closed hat over the ring of a fast groove lifts only the high band,
     by less than the rises of a hit add up to), and re-arms once the minimum spacing has passed and
-    they are below its square root (half in dB): a sound still rising then belongs to the last hit. There is no lookahead and no latency.
+    they are below its square root (half in dB): a sound still rising then belongs to the last hit.
+    There is no lookahead and no latency.
 
     A hit's band is known 4 ms after it starts, from the weighted rises of the bands over their
     references during that scan (a kick's fundamental needs a quarter period to show; its beater
@@ -175,9 +177,6 @@ private:
     /** Per band, each block level is written twice, historySize apart, so that the reference
         window is one contiguous run wherever the write position is. */
     std::array<std::array<float, 2 * historySize>, numBands> history {};
-    /** Per band, the references of the last historySize blocks: the one referenceBlocks ago is
-        the loudest block of the window before the current one. */
-    std::array<std::array<float, historySize>, numBands> pastReferences {};
     int historyPosition = 0;
     /** The reference window's maximum, kept in segments of the window's length: per band, the
         largest block of the last whole segment from each position on, and of the current segment
@@ -185,6 +184,9 @@ private:
     std::array<std::array<float, referenceBlocks>, numBands> segmentTailMax {};
     Bands segmentMax {};
     int segmentPosition = 0;
+    /** Per band, the references of the last referenceBlocks blocks, by segment position: what a
+        position holds until it is overwritten is the loudest block of the window before. */
+    std::array<std::array<float, referenceBlocks>, numBands> pastReferences {};
 };
 
 inline HitDetector::Bands HitDetector::splitBands (float x, ChannelSplit& split) const
@@ -448,12 +450,10 @@ inline void HitDetector::followRings (Tracking& t)
     // hat 90 ms after a snare rises over it. For the high band alone, and the mid band it must lead,
     // the reference is lowered by half the band's fall (in dB) from the window before, but never
     // below the window's nearest 4 ms: a swell or a tremolo that turns does not leave it behind.
-    const auto windowBefore =
-        static_cast<std::size_t> ((historyPosition + historySize - referenceBlocks) % historySize);
+    const auto position = static_cast<std::size_t> (segmentPosition);
     const auto ringOf = [&] (std::size_t b)
     {
-        const float before = pastReferences[b][windowBefore];
-        pastReferences[b][static_cast<std::size_t> (historyPosition)] = t.reference[b];
+        const float before = std::exchange (pastReferences[b][position], t.reference[b]);
         const float fall = std::clamp (before / t.reference[b], 1.0f, largestRingFall);
         const float nearest =
             largestOf (referenceWindow (b) + referenceBlocks - ringNearestBlocks, ringNearestBlocks, bandFloors[b]);
