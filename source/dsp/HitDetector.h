@@ -126,8 +126,9 @@ private:
     static constexpr std::size_t runLength = 32;
 
     Bands splitBands (float x, ChannelSplit& split) const;
-    /** Splits a run of two channels (or of one, given twice) and raises each frame's band levels to
-        their magnitudes. */
+    /** Splits a run of two channels (or of one, given twice) and sets each frame's band levels to
+        their magnitudes, or raises them to those when accumulating over further channels. */
+    template <bool accumulate>
     void splitRun (const float* first, const float* second, ChannelSplit& firstSplit, ChannelSplit& secondSplit,
                    std::size_t length, std::array<Bands, runLength>& levels) const;
     /** Takes a frame's band levels (the largest magnitudes over its channels) and decides on it. */
@@ -196,6 +197,7 @@ inline HitDetector::Bands HitDetector::splitBands (float x, ChannelSplit& split)
     return { split.lowState, split.highSplitState - split.lowState, x - split.highSplitState };
 }
 
+template <bool accumulate>
 inline void HitDetector::splitRun (const float* first, const float* second, ChannelSplit& firstSplit,
                                    ChannelSplit& secondSplit, std::size_t length,
                                    std::array<Bands, runLength>& levels) const
@@ -224,7 +226,7 @@ inline void HitDetector::splitRun (const float* first, const float* second, Chan
         const Lanes highBoth = larger (high, __builtin_shufflevector (high, high, 2, 3, 0, 1));
         const Bands bands { lowMidBoth[0], lowMidBoth[1], highBoth[0] };
         for (int b = 0; b < numBands; ++b)
-            levels[i][b] = std::max (levels[i][b], bands[b]);
+            levels[i][b] = accumulate ? std::max (levels[i][b], bands[b]) : bands[b];
     }
     firstSplit = { state[0], state[1] };
     secondSplit = { state[2], state[3] };
@@ -252,13 +254,18 @@ inline void HitDetector::process (const float* const* channels, int numChannels,
     for (std::size_t first = 0; first < count; first += runLength)
     {
         const std::size_t length = std::min (runLength, count - first);
-        std::array<Bands, runLength> levels {};
-
-        std::size_t ch = 0;
+        // The first two channels (or the only one) set the run's levels, any further ones raise them.
+        std::array<Bands, runLength> levels;
+        if (used == 0)
+            levels.fill ({});
+        else
+            splitRun<false> (channels[0] + first, channels[std::min<std::size_t> (1, used - 1)] + first, splits[0],
+                             splits[std::min<std::size_t> (1, used - 1)], length, levels);
+        std::size_t ch = 2;
         for (; ch + 1 < used; ch += 2)
-            splitRun (channels[ch] + first, channels[ch + 1] + first, splits[ch], splits[ch + 1], length, levels);
+            splitRun<true> (channels[ch] + first, channels[ch + 1] + first, splits[ch], splits[ch + 1], length, levels);
         if (ch < used)
-            splitRun (channels[ch] + first, channels[ch] + first, splits[ch], splits[ch], length, levels);
+            splitRun<true> (channels[ch] + first, channels[ch] + first, splits[ch], splits[ch], length, levels);
         keep (channels, static_cast<int> (used), first, length);
 
         // A local copy of the tracking, which hits cannot alias.
