@@ -254,13 +254,14 @@ inline void HitDetector::process (const float* const* channels, int numChannels,
     for (std::size_t first = 0; first < count; first += runLength)
     {
         const std::size_t length = std::min (runLength, count - first);
-        // The first two channels (or the only one) set the run's levels, any further ones raise them.
+        // The first two channels (or the only one, given twice) set the run's levels, any further
+        // ones raise them.
         std::array<Bands, runLength> levels;
+        const std::size_t second = used > 1 ? 1 : 0;
         if (used == 0)
             levels.fill ({});
         else
-            splitRun<false> (channels[0] + first, channels[std::min<std::size_t> (1, used - 1)] + first, splits[0],
-                             splits[std::min<std::size_t> (1, used - 1)], length, levels);
+            splitRun<false> (channels[0] + first, channels[second] + first, splits[0], splits[second], length, levels);
         std::size_t ch = 2;
         for (; ch + 1 < used; ch += 2)
             splitRun<true> (channels[ch] + first, channels[ch + 1] + first, splits[ch], splits[ch + 1], length, levels);
