@@ -37,10 +37,10 @@ if $bench; then
 fi
 
 # Hit-detection measurement only: the drum one-shots it places (tuned on Hydrogen's kits and LMMS's
-# samples; Sonic Pi's and exadrums' samples and the Red Zeppelin SoundFont held out) and the library
-# that reads them.
+# samples; Sonic Pi's and exadrums' samples, the Red Zeppelin SoundFont and FluidR3's General MIDI
+# drums held out) and the library that reads them.
 detection_packages=(hydrogen-drumkits hydrogen-data lmms-common sonic-pi-samples exadrums avldrums.lv2-soundfont
-    libsndfile1-dev)
+    fluid-soundfont-gm libsndfile1-dev)
 if $detection; then
     packages+=("${detection_packages[@]}")
 fi

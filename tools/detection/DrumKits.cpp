@@ -115,8 +115,25 @@ std::optional<Stereo> readAudio (const fs::path& path, double sampleRate)
     return resampled (interleaved, info.channels, info.samplerate, sampleRate);
 }
 
-std::optional<OneShot> oneShot (const std::string& kit, const std::string& file, Category category, Stereo audio)
+/** Ends the sound with a 10 ms raised-cosine fade, as a sampler's release does. Many samples stop
+    on a value other than zero (a DC offset, a ring cut short), which placed in silence would end
+    in a click that no recording has and that the detector rightly hears. */
+void fadeOut (Stereo& audio, double sampleRate)
 {
+    const int length = std::min (audio.size() / 4, static_cast<int> (std::lround (0.010 * sampleRate)));
+    for (int i = 0; i < length; ++i)
+    {
+        const auto gain = static_cast<float> (0.5 - 0.5 * std::cos (3.14159265358979323846 * (i + 1) / (length + 1)));
+        const auto n = static_cast<std::size_t> (audio.size() - 1 - i);
+        audio.left[n] *= gain;
+        audio.right[n] *= gain;
+    }
+}
+
+std::optional<OneShot> oneShot (const std::string& kit, const std::string& file, Category category, Stereo audio,
+                                double sampleRate)
+{
+    fadeOut (audio, sampleRate);
     OneShot shot { kit, file, category, std::move (audio) };
     const auto magnitude = [&shot] (int n)
     {
@@ -159,7 +176,7 @@ std::vector<OneShot> loadHydrogenKits (const std::string& directory, double samp
 
             for (const auto& file : elements (instrument, "filename"))
                 if (auto audio = readAudio (kit / file, sampleRate))
-                    if (auto shot = oneShot (kit.filename().string(), file, *category, std::move (*audio)))
+                    if (auto shot = oneShot (kit.filename().string(), file, *category, std::move (*audio), sampleRate))
                         shots.push_back (std::move (*shot));
         }
     }
@@ -186,7 +203,7 @@ std::vector<OneShot> loadNamedFiles (const std::string& directory, const std::ve
         if (! wanted || ! category)
             continue;
         if (auto audio = readAudio (path, sampleRate))
-            if (auto shot = oneShot (kit, name, *category, std::move (*audio)))
+            if (auto shot = oneShot (kit, name, *category, std::move (*audio), sampleRate))
                 shots.push_back (std::move (*shot));
     }
     return shots;
@@ -248,7 +265,7 @@ std::vector<OneShot> loadSoundFont (const std::string& path, const std::string& 
             const auto high = static_cast<unsigned char> (data[pool->first + 2 * n + 1]);
             samples.push_back (static_cast<float> (static_cast<std::int16_t> (low | (high << 8))) / 32768.0f);
         }
-        if (auto shot = oneShot (kit, name, *category, resampled (samples, 1, rate, sampleRate)))
+        if (auto shot = oneShot (kit, name, *category, resampled (samples, 1, rate, sampleRate), sampleRate))
             shots.push_back (std::move (*shot));
     }
     return shots;

@@ -5,7 +5,8 @@
 //   orlune-detection
 //
 // Reads the samples of Debian's hydrogen-drumkits and lmms-common (tuned on) and of
-// sonic-pi-samples, exadrums and avldrums.lv2-soundfont (held out) where they are installed.
+// sonic-pi-samples, exadrums, avldrums.lv2-soundfont and fluid-soundfont-gm (held out) where they
+// are installed.
 
 #include "DrumKits.h"
 #include "Dynamics.h"
@@ -560,7 +561,7 @@ int main (int argc, char** argv)
     const std::string only = argc > 1 ? argv[1] : "";
     std::vector<Source> sources {
         { "hydrogen-drumkits", false, {} }, { "lmms-common", false, {} },           { "sonic-pi-samples", true, {} },
-        { "exadrums", true, {} },           { "avldrums.lv2-soundfont", true, {} },
+        { "exadrums", true, {} },           { "avldrums.lv2-soundfont", true, {} }, { "fluid-soundfont-gm", true, {} },
     };
     const std::vector<std::vector<OneShot>> shots {
         loadHydrogenKits ("/usr/share/hydrogen/data/drumkits", rate),
@@ -568,6 +569,7 @@ int main (int argc, char** argv)
         loadNamedFiles ("/usr/share/sonic-pi/samples", { "drum_", "elec_" }, "sonic-pi", rate),
         loadNamedFiles ("/usr/share/exadrums", {}, "exadrums", rate),
         loadSoundFont ("/usr/share/sounds/sf2/Red_Zeppelin_4_LV2.sf2", "Red Zeppelin", rate),
+        loadSoundFont ("/usr/share/sounds/sf2/FluidR3_GM.sf2", "FluidR3", rate),
     };
     for (std::size_t s = 0; s < sources.size(); ++s)
     {
